@@ -1,0 +1,21 @@
+# One static library per folder: every .cpp below DIR. When tests/DIR holds tests, they become one
+# test program, test_NAME, linked against the library and whatever TEST_DEPS adds.
+function(stealth_module name dir)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  if(STEALTH_TESTS)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+    if(tests)
+      add_executable(test_${name} ${tests})
+      target_link_libraries(test_${name} PRIVATE ${name} ${M_TEST_DEPS} stealth_testing GTest::gmock GTest::gtest)
+      gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "STEALTH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    endif()
+  endif()
+endfunction()
