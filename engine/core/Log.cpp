@@ -24,9 +24,15 @@ void write(bool error, std::string_view text) {
 }
 } // namespace
 
-void Log::info(std::string_view text) { write(false, text); }
-void Log::error(std::string_view text) { write(true, text); }
-const std::vector<Log::Line>& Log::lines() { return state.lines; }
+void Log::info(std::string_view text) {
+    write(false, text);
+}
+void Log::error(std::string_view text) {
+    write(true, text);
+}
+const std::vector<Log::Line>& Log::lines() {
+    return state.lines;
+}
 
 bool Log::contains(std::string_view text) {
     for (const auto& line : state.lines)
@@ -42,7 +48,11 @@ std::size_t Log::errorCount() {
     return n;
 }
 
-void Log::clear() { state.lines.clear(); }
-void Log::echoToStderr(bool on) { state.echo = on; }
+void Log::clear() {
+    state.lines.clear();
+}
+void Log::echoToStderr(bool on) {
+    state.echo = on;
+}
 
 } // namespace engine

@@ -16,7 +16,9 @@ State state;
 const bool registered = (Reset::add([] { state = State{}; }), true);
 
 // Uniform draws from raw bits: the standard distributions differ between library versions.
-double unit() { return double(state.engine() >> 11) * (1.0 / 9007199254740992.0); }
+double unit() {
+    return double(state.engine() >> 11) * (1.0 / 9007199254740992.0);
+}
 } // namespace
 
 void Random::seed(std::uint64_t seed) {
@@ -25,8 +27,12 @@ void Random::seed(std::uint64_t seed) {
     state.engine.seed(seed);
 }
 
-std::uint64_t Random::currentSeed() { return state.seed; }
-std::uint64_t Random::next() { return state.engine(); }
+std::uint64_t Random::currentSeed() {
+    return state.seed;
+}
+std::uint64_t Random::next() {
+    return state.engine();
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive)
@@ -39,7 +45,11 @@ float Random::range(float minInclusive, float maxInclusive) {
     return float(minInclusive + (maxInclusive - minInclusive) * unit());
 }
 
-float Random::value() { return float(unit()); }
-bool Random::chance(double probability) { return unit() < probability; }
+float Random::value() {
+    return float(unit());
+}
+bool Random::chance(double probability) {
+    return unit() < probability;
+}
 
 } // namespace engine

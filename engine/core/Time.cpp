@@ -21,14 +21,30 @@ State state;
 const bool registered = (Reset::add([] { state = State{}; }), true);
 } // namespace
 
-double Time::time() { return state.time; }
-double Time::unscaledTime() { return state.unscaledTime; }
-float Time::deltaTime() { return state.delta; }
-float Time::unscaledDeltaTime() { return state.unscaledDelta; }
-float Time::fixedDeltaTime() { return state.fixedDelta; }
-float Time::timeScale() { return state.scale; }
-std::int64_t Time::frameCount() { return state.frames; }
-double Time::fixedTime() { return state.fixedTime; }
+double Time::time() {
+    return state.time;
+}
+double Time::unscaledTime() {
+    return state.unscaledTime;
+}
+float Time::deltaTime() {
+    return state.delta;
+}
+float Time::unscaledDeltaTime() {
+    return state.unscaledDelta;
+}
+float Time::fixedDeltaTime() {
+    return state.fixedDelta;
+}
+float Time::timeScale() {
+    return state.scale;
+}
+std::int64_t Time::frameCount() {
+    return state.frames;
+}
+double Time::fixedTime() {
+    return state.fixedTime;
+}
 
 void Time::setTimeScale(float scale) {
     ENGINE_ASSERT(scale >= 0, "time scale must not be negative");
@@ -50,8 +66,14 @@ void Time::beginFrame(float unscaledFrameTime) {
     ++state.frames;
 }
 
-void Time::beginFixedStep() { state.delta = state.fixedDelta; }
-void Time::endFixedStep() { state.delta = state.frameDelta; }
-void Time::advanceFixedTime() { state.fixedTime += state.fixedDelta; }
+void Time::beginFixedStep() {
+    state.delta = state.fixedDelta;
+}
+void Time::endFixedStep() {
+    state.delta = state.frameDelta;
+}
+void Time::advanceFixedTime() {
+    state.fixedTime += state.fixedDelta;
+}
 
 } // namespace engine

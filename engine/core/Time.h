@@ -8,12 +8,12 @@ namespace engine {
 // Inside a physics step deltaTime() reads as the fixed step. [Units: seconds]
 class Time {
 public:
-    static double time();            // scaled game time since the program (or test) started
-    static double unscaledTime();    // real frame time summed, ignoring the time scale
-    static float deltaTime();        // scaled duration of the current frame (or the fixed step)
+    static double time();         // scaled game time since the program (or test) started
+    static double unscaledTime(); // real frame time summed, ignoring the time scale
+    static float deltaTime();     // scaled duration of the current frame (or the fixed step)
     static float unscaledDeltaTime();
-    static float fixedDeltaTime();   // [Limit: > 0] default 0.02
-    static float timeScale();        // [Limit: >= 0] default 1
+    static float fixedDeltaTime(); // [Limit: > 0] default 0.02
+    static float timeScale();      // [Limit: >= 0] default 1
     static std::int64_t frameCount();
 
     static void setTimeScale(float scale);

@@ -28,10 +28,18 @@ void Trace::record(std::string_view kind, std::string_view text) {
         state.lines.push_back(std::move(line));
 }
 
-const std::vector<std::string>& Trace::lines() { return state.lines; }
-void Trace::clear() { state.lines.clear(); }
-void Trace::echoTo(std::FILE* out) { state.echo = out; }
-void Trace::setCapacity(std::size_t lines) { state.capacity = lines; }
+const std::vector<std::string>& Trace::lines() {
+    return state.lines;
+}
+void Trace::clear() {
+    state.lines.clear();
+}
+void Trace::echoTo(std::FILE* out) {
+    state.echo = out;
+}
+void Trace::setCapacity(std::size_t lines) {
+    state.capacity = lines;
+}
 
 std::vector<std::string> Trace::find(std::string_view kind, std::string_view prefix) {
     std::vector<std::string> found;

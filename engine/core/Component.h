@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/core/Hooks.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Entity;
+class Transform;
+
+// A behaviour attached to an entity. Lifecycle, in order:
+//   onCreate   once, when the entity is first active (at once when added to an active entity; for a
+//              loaded scene or template, after the whole hierarchy exists)
+//   onEnable   each time it becomes enabled and its entity active in the hierarchy
+//   onStart    once, before its first every-frame hook, at the "pending starts" point of a frame
+//   onUpdate / onFixedUpdate / onLateUpdate, when asked for with wantHooks()
+//   onDisable  each time it stops being enabled-and-active, and before onDestroy
+//   onDestroy  once, when the deferred destruction is carried out (only if onCreate ran)
+// Trigger hooks are called on every enabled component of the entity whose collider took part.
+class Component : public Object {
+public:
+    Entity& entity() const { return *entity_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    // Immediate: onEnable/onDisable run inside this call when the entity is active.
+    void setEnabled(bool enabled);
+    // Enabled and the entity active in the hierarchy: what "enabled" means for hooks and listeners.
+    bool isActiveAndEnabled() const;
+    bool created() const { return created_; }
+    bool started() const { return started_; }
+
+    // Named scheduled calls in scaled game time. They run until cancelled or until the component is
+    // destroyed, whether or not it is enabled. Safe to call from inside any hook or scheduled call.
+    void invoke(std::string_view name, double delay, std::function<void()> call);
+    void invokeRepeating(std::string_view name, double delay, double rate, std::function<void()> call);
+    void cancelInvoke(std::string_view name);
+    void cancelInvoke();
+    bool isInvoking(std::string_view name) const;
+
+    // Timed sequences. They run to their first wait inside this call, and end when they finish, when
+    // stopped, when the component is destroyed, or when its entity goes inactive.
+    std::uint64_t startSequence(Task task);
+    void stopSequence(std::uint64_t sequence);
+    void stopAllSequences();
+    bool isSequenceRunning(std::uint64_t sequence) const;
+
+    std::uint32_t hooks() const { return hooks_; }
+
+    ~Component() override;
+
+protected:
+    Component() = default;
+    void wantHooks(std::uint32_t hooks) { hooks_ = hooks; }
+
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onFixedUpdate() {}
+    virtual void onLateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTrigger(TriggerPhase, Component& /*otherCollider*/) {}
+    virtual void onTrigger2D(Component& /*otherCollider*/) {}
+
+private:
+    friend class Entity;
+    friend class World;
+
+    Entity* entity_ = nullptr;
+    std::uint32_t hooks_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool listening_ = false; // onEnable ran without a matching onDisable
+    bool startQueued_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// Slots are never reset: generations only grow, so an id from an earlier test never resolves.
+struct Table {
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> free;
+    std::size_t live = 0;
+};
+Table& table() {
+    static Table t;
+    return t;
+}
+} // namespace
+
+Object::Object() {
+    Table& t = table();
+    std::uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = std::uint32_t(t.slots.size());
+        t.slots.emplace_back();
+    }
+    t.slots[index].object = this;
+    id_ = {index, t.slots[index].generation};
+    ++t.live;
+}
+
+Object::~Object() {
+    Table& t = table();
+    Slot& slot = t.slots[id_.index];
+    slot.object = nullptr;
+    ++slot.generation;
+    if (slot.generation == 0)
+        slot.generation = 1;
+    t.free.push_back(id_.index);
+    --t.live;
+}
+
+Object* Object::resolve(ObjectId id) {
+    if (id.isNull())
+        return nullptr;
+    Table& t = table();
+    if (id.index >= t.slots.size())
+        return nullptr;
+    const Slot& slot = t.slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+std::size_t Object::liveCount() {
+    return table().live;
+}
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace engine {
+
+// Identity of an engine object (entity or component): a slot index plus the slot's generation, so an id
+// that outlives its object resolves to nothing.
+struct ObjectId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0; // 0 is never a live generation
+
+    bool isNull() const { return generation == 0; }
+    friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+// Base of entities and components: owns an id for its whole life.
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId id() const { return id_; }
+    // Destruction was requested; the object still exists until the end of the frame.
+    bool isDestroying() const { return destroying_; }
+
+    // The live object with this id, or nullptr once it is destroyed. Raw pointers live inside one call.
+    static Object* resolve(ObjectId id);
+    static std::size_t liveCount();
+
+protected:
+    Object();
+    virtual ~Object();
+    void markDestroying() { destroying_ = true; }
+
+private:
+    ObjectId id_;
+    bool destroying_ = false;
+};
+
+// A reference that never dangles: it reads as empty once its target is destroyed. Cheap to copy.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : id_(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
+    Ref(T& target) : Ref(&target) {}
+    template <class U>
+    requires(std::is_convertible_v<U*, T*>) Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    T* get() const { return static_cast<T*>(Object::resolve(id_)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    // Alive and not about to be destroyed: what "is there a manager?" tests mean.
+    bool isAlive() const {
+        T* t = get();
+        return t && !static_cast<const Object*>(t)->isDestroying();
+    }
+    ObjectId id() const { return id_; }
+    void reset() { id_ = {}; }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+private:
+    ObjectId id_;
+};
+
+} // namespace engine
