@@ -1,0 +1,194 @@
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<std::string> calls;
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string label = "p") : label_(std::move(label)) {
+        wantHooks(HookUpdate | HookFixedUpdate | HookLateUpdate);
+    }
+    std::function<void(Probe&)> onUpdateDo;
+
+protected:
+    void onCreate() override { log("create"); }
+    void onEnable() override { log("enable"); }
+    void onStart() override { log("start"); }
+    void onUpdate() override {
+        log("update");
+        if (onUpdateDo)
+            onUpdateDo(*this);
+    }
+    void onFixedUpdate() override { log("fixed"); }
+    void onLateUpdate() override { log("late"); }
+    void onDisable() override { log("disable"); }
+    void onDestroy() override { log("destroy"); }
+
+private:
+    void log(const char* what) { calls.push_back(label_ + ":" + what); }
+    std::string label_;
+};
+
+class LifecycleTest : public testing::Test {
+protected:
+    void SetUp() override { calls.clear(); }
+    World& world = World::get();
+};
+
+TEST_F(LifecycleTest, FrameOrderFromCreationToDestruction) {
+    Entity& e = world.createEntity("E");
+    e.addComponent<Probe>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:create", "p:enable"}));
+    calls.clear();
+    world.step(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:start", "p:update", "p:late"}))
+        << "the first physics step comes before its start, so it is skipped";
+    calls.clear();
+    world.step(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:fixed", "p:update", "p:late"}));
+    calls.clear();
+    world.destroy(e);
+    EXPECT_TRUE(calls.empty()) << "destruction is deferred to the end of the frame";
+    world.step(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:disable", "p:destroy"}));
+}
+
+TEST_F(LifecycleTest, BatchCreatesAndEnablesEverythingBeforeAnyStart) {
+    world.beginBatch();
+    Entity& a = world.createEntity("A");
+    a.addComponent<Probe>("a");
+    Entity& b = world.createEntity("B", &a);
+    b.addComponent<Probe>("b");
+    Entity& hidden = world.createEntity("Hidden");
+    hidden.setActive(false);
+    hidden.addComponent<Probe>("h");
+    EXPECT_TRUE(calls.empty());
+    world.endBatch();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable"}));
+    calls.clear();
+    hidden.setActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"h:create", "h:enable"})) << "created on first activation";
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndReactivatingEnablesThem) {
+    Entity& parent = world.createEntity("P");
+    Entity& child = world.createEntity("C", &parent);
+    child.addComponent<Probe>("c");
+    world.step(0.01f);
+    calls.clear();
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_EQ(calls, (std::vector<std::string>{"c:disable"}));
+    world.step(0.01f);
+    EXPECT_EQ(calls.size(), 1u) << "no hooks while inactive";
+    parent.setActive(true);
+    EXPECT_EQ(calls.back(), "c:enable");
+    EXPECT_EQ(world.find("C"), &child);
+    child.setActive(false);
+    EXPECT_EQ(world.find("C"), nullptr) << "find sees active entities only";
+    EXPECT_EQ(world.findByPath("P/C"), &child) << "paths see inactive ones";
+}
+
+TEST_F(LifecycleTest, HandlesReadEmptyAfterDestruction) {
+    Entity& e = world.createEntity("E");
+    Probe& p = e.addComponent<Probe>();
+    Ref<Entity> entity(e);
+    Ref<Probe> probe(p);
+    world.destroy(p);
+    EXPECT_TRUE(probe) << "still there until the end of the frame";
+    EXPECT_FALSE(probe.isAlive()) << "but no longer counts as present";
+    world.step(0.0f);
+    EXPECT_FALSE(probe);
+    EXPECT_TRUE(entity);
+    EXPECT_EQ(e.getComponent<Probe>(), nullptr);
+    world.destroy(e);
+    world.step(0.0f);
+    EXPECT_FALSE(entity);
+    EXPECT_EQ(entity.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, WalksTakeASnapshotAndSkipRemovedComponents) {
+    Time::setFixedDeltaTime(10.0f);
+    Entity& e = world.createEntity("E");
+    Probe& first = e.addComponent<Probe>("first");
+    Probe& second = e.addComponent<Probe>("second");
+    world.step(0.01f);
+    calls.clear();
+    first.onUpdateDo = [&](Probe&) {
+        second.setEnabled(false);
+        e.addComponent<Probe>("late-comer");
+    };
+    world.step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:update", "second:disable", "late-comer:create",
+                                               "late-comer:enable", "first:late"}));
+    calls.clear();
+    first.onUpdateDo = nullptr;
+    world.step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late-comer:start", "first:update", "late-comer:update",
+                                               "first:late", "late-comer:late"}));
+}
+
+TEST_F(LifecycleTest, DestroyingFromInsideOwnHookIsSafe) {
+    Entity& e = world.createEntity("E");
+    Probe& p = e.addComponent<Probe>();
+    Ref<Entity> ref(e);
+    p.onUpdateDo = [&](Probe& self) { World::get().destroy(self.entity()); };
+    world.step(0.01f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(calls.back(), "p:destroy");
+}
+
+TEST_F(LifecycleTest, UnloadKeepsEntitiesMarkedToSurvive) {
+    Entity& keep = world.createEntity("Keep");
+    keep.keepAcrossLoads();
+    world.createEntity("Scene");
+    world.unloadSceneEntities();
+    EXPECT_EQ(world.find("Keep"), &keep);
+    EXPECT_EQ(world.find("Scene"), nullptr);
+}
+
+TEST_F(LifecycleTest, FindByTagAndType) {
+    Entity& a = world.createEntity("A");
+    a.setTag("Player");
+    Entity& b = world.createEntity("B");
+    b.addComponent<Probe>();
+    b.setActive(false);
+    EXPECT_EQ(world.findWithTag("Player"), &a);
+    EXPECT_EQ(world.findObjectOfType<Probe>(), nullptr);
+    EXPECT_NE(world.findObjectOfType<Probe>(true), nullptr);
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
+    Entity& a = world.createEntity("A");
+    a.transform().setPosition({10, 0, 0});
+    Entity& b = world.createEntity("B");
+    b.transform().setPosition({12, 1, 0});
+    b.transform().setParent(&a.transform());
+    EXPECT_EQ(b.transform().localPosition(), glm::vec3(2, 1, 0));
+    EXPECT_EQ(b.transform().position(), glm::vec3(12, 1, 0));
+    EXPECT_EQ(a.transform().find("B"), &b.transform());
+    a.transform().setEulerAngles({0, 90, 0});
+    glm::vec3 p = b.transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.z, -2, 1e-4);
+}
+
+TEST_F(LifecycleTest, LookAtTurnsForwardTowardTheTarget) {
+    Entity& a = world.createEntity("A");
+    a.transform().setPosition({1, 0, 1});
+    a.transform().lookAt({4, 0, 5});
+    glm::vec3 f = a.transform().forward();
+    EXPECT_NEAR(f.x, 0.6f, 1e-4);
+    EXPECT_NEAR(f.z, 0.8f, 1e-4);
+}
+
+} // namespace
+} // namespace engine

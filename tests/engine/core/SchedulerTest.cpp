@@ -1,0 +1,161 @@
+#include "engine/core/Scheduler.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace engine {
+namespace {
+
+class Host : public Component {};
+
+class SchedulerTest : public testing::Test {
+protected:
+    World& world = World::get();
+    Entity& entity = world.createEntity("Host");
+    Host& host = entity.addComponent<Host>();
+    std::vector<std::string> seen;
+    std::vector<double> times;
+};
+
+TEST_F(SchedulerTest, NamedCallRunsOnceAfterItsDelayAndCanBeCancelled) {
+    host.invoke("A", 1.0, [&] { times.push_back(Time::time()); });
+    host.invoke("B", 0.5, [&] { seen.push_back("B"); });
+    EXPECT_TRUE(host.isInvoking("A"));
+    host.cancelInvoke("B");
+    world.advance(2.0, 0.1f);
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_NEAR(times[0], 1.0, 1e-6);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(host.isInvoking("A"));
+}
+
+TEST_F(SchedulerTest, RepeatingCallsAndScaledTime) {
+    host.invokeRepeating("R", 0.5, 1.0, [&] { times.push_back(Time::time()); });
+    world.advance(2.6, 0.1f);
+    EXPECT_EQ(times.size(), 3u);
+    Time::setTimeScale(0);
+    world.advance(5.0, 0.1f);
+    EXPECT_EQ(times.size(), 3u) << "a frozen clock runs no scheduled call";
+}
+
+TEST_F(SchedulerTest, CallsEndWithTheirComponentButNotWhenDisabled) {
+    host.invoke("A", 0.5, [&] { seen.push_back("A"); });
+    host.setEnabled(false);
+    world.advance(1.0, 0.1f);
+    EXPECT_EQ(seen.size(), 1u);
+    host.invoke("A", 0.5, [&] { seen.push_back("A"); });
+    world.destroy(host);
+    world.advance(1.0, 0.1f);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+Task waits(std::vector<std::string>& seen) {
+    seen.push_back("begin");
+    co_await nextFrame();
+    seen.push_back("frame");
+    co_await wait(1.0);
+    seen.push_back("second");
+}
+
+TEST_F(SchedulerTest, SequenceRunsToFirstWaitThenResumesInLaterFrames) {
+    auto id = host.startSequence(waits(seen));
+    EXPECT_EQ(seen, (std::vector<std::string>{"begin"}));
+    world.step(0.1f);
+    EXPECT_EQ(seen.size(), 2u);
+    world.advance(0.85, 0.1f);
+    EXPECT_EQ(seen.size(), 2u);
+    world.advance(0.2, 0.1f);
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_FALSE(host.isSequenceRunning(id));
+}
+
+TEST_F(SchedulerTest, ZeroWaitResumesNoSoonerThanTheNextFrame) {
+    bool done = false;
+    auto task = [](bool& done) -> Task {
+        co_await wait(0.0);
+        done = true;
+    };
+    host.startSequence(task(done));
+    EXPECT_FALSE(done);
+    world.step(0.0f);
+    EXPECT_TRUE(done);
+}
+
+Task inner(std::vector<std::string>& seen) {
+    seen.push_back("inner-begin");
+    co_await wait(0.5);
+    seen.push_back("inner-end");
+}
+
+Task outer(std::vector<std::string>& seen, bool& flag) {
+    co_await inner(seen);
+    seen.push_back("after-inner");
+    co_await until([&] { return flag; });
+    seen.push_back("after-until");
+}
+
+TEST_F(SchedulerTest, AwaitingAnotherSequenceAndACondition) {
+    bool flag = false;
+    host.startSequence(outer(seen, flag));
+    EXPECT_EQ(seen, (std::vector<std::string>{"inner-begin"}));
+    world.advance(0.6, 0.1f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"inner-begin", "inner-end", "after-inner"}));
+    world.advance(1.0, 0.1f);
+    EXPECT_EQ(seen.size(), 3u);
+    flag = true;
+    world.step(0.1f);
+    EXPECT_EQ(seen.back(), "after-until");
+}
+
+TEST_F(SchedulerTest, SequencesEndWhenTheEntityGoesInactiveOrTheComponentDies) {
+    auto forever = [](int& ticks) -> Task {
+        for (;;) {
+            co_await nextFrame();
+            ++ticks;
+        }
+    };
+    int ticks = 0;
+    host.startSequence(forever(ticks));
+    world.step(0.1f);
+    EXPECT_EQ(ticks, 1);
+    host.setEnabled(false);
+    world.step(0.1f);
+    EXPECT_EQ(ticks, 2) << "disabling the component alone does not stop it";
+    entity.setActive(false);
+    entity.setActive(true);
+    world.advance(0.5, 0.1f);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(Scheduler::runningCount(), 0u);
+
+    host.startSequence(forever(ticks));
+    EXPECT_EQ(Scheduler::runningCount(), 1u);
+    world.destroy(entity);
+    world.step(0.1f);
+    EXPECT_EQ(ticks, 3) << "destruction waits for the end of the frame";
+    EXPECT_EQ(Scheduler::runningCount(), 0u);
+    world.advance(0.5, 0.1f);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(Scheduler::runningCount(), 0u);
+}
+
+TEST_F(SchedulerTest, ASequenceMayStopItself) {
+    std::uint64_t id = 0;
+    int after = 0;
+    auto selfStop = [](Host& h, std::uint64_t& id, int& after) -> Task {
+        co_await nextFrame();
+        h.stopSequence(id);
+        ++after; // the frame is still alive until it next suspends
+        co_await nextFrame();
+        ++after;
+    };
+    id = host.startSequence(selfStop(host, id, after));
+    world.advance(0.5, 0.1f);
+    EXPECT_EQ(after, 1);
+    EXPECT_FALSE(host.isSequenceRunning(id));
+}
+
+} // namespace
+} // namespace engine
