@@ -1,0 +1,152 @@
+#include "engine/content/Scenes.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reset.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+
+#include <fmt/format.h>
+#include <vector>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct State {
+    std::vector<std::string> files;
+    bool listLoaded = false;
+    std::vector<std::shared_ptr<SceneLoad>> pending;
+    int active = -1;
+};
+State& state() {
+    static State s;
+    return s;
+}
+const bool registered = (Reset::add([] { state() = State{}; }), true);
+
+void ensureList() {
+    if (!state().listLoaded)
+        for (const auto& f : Scenes::loadBuildList())
+            Log::error(f.text());
+}
+} // namespace
+
+ContentFaults Scenes::loadBuildList() {
+    (void)registered;
+    State& s = state();
+    s.files.clear();
+    s.listLoaded = true;
+    ContentFaults faults;
+    auto doc = Content::readJson("build.json", faults);
+    if (!doc)
+        return faults;
+    const Value* scenes = doc->member("scenes");
+    if (!scenes || !scenes->isArray()) {
+        Content::fault(faults, "build.json", scenes ? *scenes : *doc,
+                       "expected a \"scenes\" array of scene files");
+        return faults;
+    }
+    for (const auto& [key, member] : doc->asObject())
+        if (key != "scenes")
+            Content::fault(faults, "build.json", member, fmt::format("unknown key \"{}\"", key));
+    for (const Value& entry : scenes->asArray()) {
+        if (!entry.isString()) {
+            Content::fault(faults, "build.json", entry, "expected a scene file path");
+            s.files.emplace_back();
+            continue;
+        }
+        std::error_code ec;
+        if (!fs::is_regular_file(Content::root() / entry.asString(), ec))
+            Content::fault(faults, "build.json", entry,
+                           fmt::format("build index {} names \"{}\", which is not a file", s.files.size(),
+                                       entry.asString()));
+        s.files.push_back(entry.asString());
+    }
+    return faults;
+}
+
+int Scenes::count() {
+    ensureList();
+    return int(state().files.size());
+}
+
+std::optional<fs::path> Scenes::file(int buildIndex) {
+    ensureList();
+    const auto& files = state().files;
+    if (buildIndex < 0 || buildIndex >= int(files.size()) || files[std::size_t(buildIndex)].empty())
+        return std::nullopt;
+    return fs::path(files[std::size_t(buildIndex)]);
+}
+
+bool Scenes::complete(int index) {
+    auto f = Scenes::file(index);
+    if (!f) {
+        Log::error(fmt::format("scene {} is not in the build list", index));
+        return false;
+    }
+    // Checked before anything is unloaded: a scene with faults leaves the current one in place.
+    ContentFaults faults = Content::validateObjects(*f);
+    if (!faults.empty()) {
+        for (const auto& fault : faults)
+            Log::error(fault.text());
+        return false;
+    }
+    World& world = World::get();
+    world.unloadSceneEntities();
+    world.setCurrentSceneIndex(index);
+    Content::Result r = Content::loadScene(*f);
+    for (const auto& fault : r.faults)
+        Log::error(fault.text());
+    state().active = index;
+    Trace::record("scene", fmt::format("loaded {} {}", index, f->generic_string()));
+    return r.ok();
+}
+
+void Scenes::pump() {
+    State& s = state();
+    if (s.pending.empty())
+        return;
+    auto pending = s.pending;
+    s.pending.clear();
+    for (auto& load : pending) {
+        if (Time::frameCount() <= load->requestedFrame_) {
+            s.pending.push_back(load);
+            continue;
+        }
+        load->failed_ = !complete(load->index_);
+        load->done_ = true;
+    }
+}
+
+std::shared_ptr<SceneLoad> Scenes::loadAsync(int buildIndex) {
+    static const bool installed = (World::get().addSystem(FramePhase::BeginFrame, pump), true);
+    (void)installed;
+    auto load = std::make_shared<SceneLoad>();
+    load->index_ = buildIndex;
+    load->requestedFrame_ = Time::frameCount();
+    auto f = file(buildIndex);
+    Trace::record("scene", fmt::format("load {} {}", buildIndex, f ? f->generic_string() : "?"));
+    if (!f) {
+        Log::error(fmt::format("scene {} is not in the build list", buildIndex));
+        load->done_ = true;
+        load->failed_ = true;
+        return load;
+    }
+    state().pending.push_back(load);
+    return load;
+}
+
+bool Scenes::loadNow(int buildIndex) {
+    auto f = file(buildIndex);
+    Trace::record("scene", fmt::format("load {} {}", buildIndex, f ? f->generic_string() : "?"));
+    return complete(buildIndex);
+}
+
+int Scenes::activeIndex() {
+    return state().active;
+}
+
+} // namespace engine
