@@ -1,6 +1,8 @@
 #include "platform/analytics/EventStore.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <sqlite3.h>
 
 namespace analytics {
@@ -15,6 +17,17 @@ Kind kindOf(int code) {
 
 EventStore::Outcome failure(sqlite3* db, int code) {
     return {kindOf(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+}
+
+// A file that does not start as an SQLite database is refused before SQLite sees it: SQLite would
+// otherwise treat a journal beside it as its own and truncate it, and nothing of a bad store is to be lost.
+bool looksLikeDatabase(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[16] = {};
+    in.read(header, sizeof header);
+    std::streamsize length = in.gcount();
+    return length == 0 ||
+           (length == sizeof header && std::memcmp(header, "SQLite format 3", sizeof header) == 0);
 }
 
 std::string columnText(sqlite3_stmt* statement, int column) {
@@ -76,6 +89,8 @@ EventStore::~EventStore() = default;
 
 EventStore::Outcome EventStore::open(const std::filesystem::path& file, bool readOnly) {
     close();
+    if (!file.empty() && !looksLikeDatabase(file))
+        return {Kind::Corrupt, "not an SQLite database"};
     auto next = std::make_unique<Impl>();
     std::string name = file.empty() ? std::string(":memory:") : file.string();
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
