@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace app {
+
+struct Options {
+    std::filesystem::path dataDir;    // empty: the user's data directory
+    std::filesystem::path contentDir; // empty: the content folder the program was built with
+    std::uint64_t seed = 1;
+    bool memoryStore = false;
+};
+
+// Registers every component type and content checker of the engine and the game. Idempotent.
+void registerEverything();
+// Opens the stores, seeds the random source and points the loader at the content.
+void startProgram(const Options& options);
+void stopProgram();
+
+} // namespace app

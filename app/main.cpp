@@ -1,0 +1,102 @@
+#include "app/Setup.h"
+
+#include "engine/content/Content.h"
+#include "engine/content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/scenario/Scenario.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int validate(const std::string& path) {
+    app::registerEverything();
+    engine::ContentFaults faults = engine::Content::validateAll(path);
+    for (const auto& f : faults)
+        std::printf("%s\n", f.text().c_str());
+    if (faults.empty())
+        std::printf("content is valid\n");
+    return faults.empty() ? 0 : 1;
+}
+
+int play(const app::Options& options, bool headless, double seconds, float frameTime) {
+    if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        std::fprintf(stderr, "stealth: no display; playing headless for %.0f s of game time\n", seconds);
+    app::startProgram(options);
+    engine::Trace::echoTo(stdout);
+    engine::Trace::setCapacity(0);
+    bool ok = engine::Scenes::loadNow(0);
+    if (ok)
+        engine::World::get().advance(seconds, frameTime);
+    app::stopProgram();
+    return ok ? 0 : 1;
+}
+
+int runScenario(const app::Options& options, const std::string& file) {
+    app::registerEverything();
+    if (!options.contentDir.empty())
+        engine::Content::setRoot(options.contentDir);
+    engine::ContentFaults faults;
+    auto settings = engine::Scenario::read(std::filesystem::absolute(file), faults);
+    for (const auto& f : faults)
+        std::fprintf(stderr, "%s\n", f.text().c_str());
+    if (!settings)
+        return 1;
+    app::Options opts = options;
+    if (settings->seed)
+        opts.seed = *settings->seed;
+    app::startProgram(opts);
+    engine::Trace::echoTo(stdout);
+    engine::Trace::setCapacity(0);
+    bool ok = engine::Scenario::run(*settings);
+    app::stopProgram();
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"stealth: a first-person stealth game"};
+    cli.require_subcommand(1);
+    app::Options options;
+    std::string dataDir, contentDir;
+    cli.add_option("--data-dir", dataDir, "where saved data lives (default: the user's data directory)");
+    cli.add_option("--content", contentDir, "the content folder");
+    cli.add_option("--seed", options.seed, "seed of the random source");
+
+    auto* playCmd = cli.add_subcommand("play", "play the game");
+    bool headless = false;
+    double seconds = 30;
+    float frameTime = 1.0f / 60.0f;
+    playCmd->add_flag("--headless", headless, "no window: scripted input, the trace on standard output");
+    playCmd->add_option("--seconds", seconds, "game time to run headless")->check(CLI::PositiveNumber);
+    playCmd->add_option("--frame-time", frameTime, "seconds per frame headless")->check(CLI::PositiveNumber);
+
+    auto* runCmd = cli.add_subcommand("run", "run a scenario headless and print its trace");
+    std::string scenario;
+    runCmd->add_option("scenario", scenario, "scenario file")->required();
+
+    auto* validateCmd = cli.add_subcommand("validate", "check content files and print every fault");
+    std::string validatePath;
+    validateCmd->add_option("path", validatePath, "a file or folder (default: all content)");
+
+    CLI11_PARSE(cli, argc, argv);
+    options.dataDir = dataDir;
+    options.contentDir = contentDir;
+    if (!contentDir.empty())
+        engine::Content::setRoot(contentDir);
+
+    if (*validateCmd)
+        return validate(validatePath);
+    if (*playCmd)
+        return play(options, headless, seconds, frameTime);
+    if (*runCmd)
+        return runScenario(options, scenario);
+    return 2;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/content/ContentFault.h"
+#include "engine/core/Value.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A headless run: a scene (or the build list's first scene) and a timed list of steps. Steps run in
+// order; "advance" runs frames, every other step acts at once at the current game time:
+//   {"advance": 2.5}                                   run frames for 2.5 s of unscaled time
+//   {"call": "Path", "component": "Type", "operation": "Op", "argument": 3}
+//   {"setActive": "Path", "active": false}
+//   {"move": "Path", "to": [x, y, z]}                  at once
+//   {"move": "Path", "to": [x, y, z], "speed": 2}      over the next frames, at 2 m/s
+// Further step kinds (input) are added by the modules that own them. Faults name the file and pointer.
+class Scenario {
+public:
+    struct Settings {
+        std::string scene;      // a scene file under the content root; empty: build index `buildIndex`
+        int buildIndex = 0;
+        float frameTime = 1.0f / 60.0f;
+        std::optional<std::uint64_t> seed;
+        std::vector<Value> steps;
+    };
+
+    // A step handler returns an error message, or an empty string when the step ran.
+    using StepHandler = std::function<std::string(const Value& step)>;
+    // Registers the step kind whose object has the member `key`. Program wiring; not reset.
+    static void addStepKind(std::string key, StepHandler handler);
+
+    static std::optional<Settings> read(const std::filesystem::path& file, ContentFaults& faults);
+    // Loads the scene and runs every step; returns false (with error lines in the log) on a fault.
+    static bool run(const Settings& settings);
+    // Frames of the run in progress, for handlers that need them.
+    static float frameTime();
+};
+
+} // namespace engine
