@@ -81,9 +81,11 @@ struct State {
 
 std::mutex mutex;
 State state;
+// The old state dies outside the lock: a handler's captures may call back into the network.
 const bool registered = (engine::Reset::add([] {
+                             State old;
                              std::lock_guard lock(mutex);
-                             state = State{};
+                             std::swap(old, state);
                          }),
                          true);
 
