@@ -551,6 +551,14 @@ bool AdNetwork::isVisible(AdFormat format, std::string_view unitId) {
     return unit && !isFullScreen(format) && unit->visible && unit->phase == Phase::Ready;
 }
 
+std::optional<AdNetwork::ViewState> AdNetwork::viewState(AdFormat format, std::string_view unitId) {
+    std::lock_guard lock(mutex);
+    const Unit* unit = find(format, unitId);
+    if (!unit || isFullScreen(format))
+        return std::nullopt;
+    return ViewState{unit->position, unit->background, unit->phase == Phase::Ready, unit->visible};
+}
+
 void AdNetwork::click(AdFormat format, std::string_view unitId) {
     std::lock_guard lock(mutex);
     const Unit* unit = find(format, unitId);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string_view>
 
 namespace ads {
@@ -84,6 +85,15 @@ public:
     static void showMediumRectangle(std::string_view unitId);
     static void hideMediumRectangle(std::string_view unitId);
     static bool isVisible(AdFormat format, std::string_view unitId); // shown and loaded
+
+    // What a renderer needs to draw a view; nullopt when the view does not exist.
+    struct ViewState {
+        AdViewPosition position = AdViewPosition::BottomCenter;
+        glm::vec4 background{0.0f}; // transparent until set
+        bool loaded = false;
+        bool shown = false;
+    };
+    static std::optional<ViewState> viewState(AdFormat format, std::string_view unitId);
 
     // The player. click() on an ad on screen reports Clicked; on a view also Expanded and Collapsed, as
     // the player comes straight back. close() ends a full-screen ad on screen now: Hidden, no reward.

@@ -130,9 +130,6 @@ EventStore::Outcome EventStore::open(const std::filesystem::path& file, bool rea
 void EventStore::close() {
     impl.reset();
 }
-bool EventStore::isOpen() const {
-    return impl != nullptr;
-}
 std::int64_t EventStore::lastSequence() const {
     return impl ? impl->lastSequence : 0;
 }

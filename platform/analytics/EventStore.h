@@ -34,7 +34,6 @@ public:
     // An empty path opens a store in memory. Read-only opening never creates or changes the file.
     Outcome open(const std::filesystem::path& file, bool readOnly);
     void close();
-    bool isOpen() const;
 
     std::int64_t lastSequence() const; // 0 for an empty store
     Outcome append(const std::vector<AnalyticsEvent>& events);

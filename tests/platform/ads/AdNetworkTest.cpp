@@ -330,6 +330,12 @@ TEST_F(AdNetworkTest, ViewsLoadShowCountImpressionsAndGoAway) {
     step(0.5);
     EXPECT_EQ(take(), Strings{"Loaded banner ban"});
     EXPECT_FALSE(AdNetwork::isVisible(AdFormat::Banner, "ban"));
+    auto view = AdNetwork::viewState(AdFormat::Banner, "ban");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->position, AdViewPosition::BottomCenter);
+    EXPECT_EQ(view->background, glm::vec4(0, 0, 0, 1));
+    EXPECT_TRUE(view->loaded);
+    EXPECT_FALSE(view->shown);
     AdNetwork::showBanner("ban");
     AdNetwork::showBanner("ban");
     EXPECT_TRUE(AdNetwork::isVisible(AdFormat::Banner, "ban"));
@@ -342,6 +348,7 @@ TEST_F(AdNetworkTest, ViewsLoadShowCountImpressionsAndGoAway) {
     step(1.0);
     EXPECT_TRUE(seen.empty());
     EXPECT_FALSE(AdNetwork::isVisible(AdFormat::Banner, "ban"));
+    EXPECT_FALSE(AdNetwork::viewState(AdFormat::Banner, "ban"));
 
     AdNetwork::createMediumRectangle("big", AdViewPosition::Centered);
     AdNetwork::showMediumRectangle("big"); // before it has loaded: counted on load
