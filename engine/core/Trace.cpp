@@ -19,6 +19,9 @@ const bool registered = (Reset::add([] { state = State{}; }), true);
 
 void Trace::record(std::string_view kind, std::string_view text) {
     (void)registered;
+    // Nothing would see the line: spare the formatting, which hot paths (event raises) pay for.
+    if (!state.echo && state.lines.size() >= state.capacity)
+        return;
     std::string line = fmt::format("{:.3f} {} {}", Time::time(), kind, text);
     if (state.echo) {
         std::fputs(line.c_str(), state.echo);

@@ -1,0 +1,315 @@
+#pragma once
+
+#include "engine/core/Assert.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/core/Trace.h"
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+#include <fmt/format.h>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+// How an argument of a traced event reads in its trace line. Specialise it for an argument type that
+// none of these cover.
+template <class T>
+struct EventArgText;
+
+template <>
+struct EventArgText<bool> {
+    static void append(fmt::memory_buffer& out, bool v) { fmt::format_to(std::back_inserter(out), "{}", v); }
+};
+
+template <class T>
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct EventArgText<T> {
+    static void append(fmt::memory_buffer& out, T v) { fmt::format_to(std::back_inserter(out), "{}", v); }
+};
+
+// Enumerations read as their member name when it is registered, else as their number.
+template <class E>
+requires std::is_enum_v<E>
+struct EventArgText<E> {
+    static void append(fmt::memory_buffer& out, E v) {
+        const auto& names = EnumNames<E>::list();
+        const auto index = static_cast<std::int64_t>(v);
+        if (index >= 0 && std::size_t(index) < names.size())
+            out.append(names[std::size_t(index)]);
+        else
+            fmt::format_to(std::back_inserter(out), "{}", index);
+    }
+};
+
+// Strings are quoted, so an empty one still shows.
+template <>
+struct EventArgText<std::string> {
+    static void append(fmt::memory_buffer& out, const std::string& v) {
+        out.push_back('"');
+        out.append(v);
+        out.push_back('"');
+    }
+};
+
+template <>
+struct EventArgText<std::string_view> {
+    static void append(fmt::memory_buffer& out, std::string_view v) {
+        out.push_back('"');
+        out.append(v);
+        out.push_back('"');
+    }
+};
+
+template <>
+struct EventArgText<const char*> {
+    static void append(fmt::memory_buffer& out, const char* v) {
+        EventArgText<std::string_view>::append(out, v ? v : "");
+    }
+};
+
+template <>
+struct EventArgText<Entity*> {
+    static void append(fmt::memory_buffer& out, const Entity* v) {
+        if (v)
+            out.append(v->name());
+        else
+            out.append(std::string_view("null"));
+    }
+};
+
+// Any other pointer (UI elements, textures): only whether one was passed.
+template <class T>
+struct EventArgText<T*> {
+    static void append(fmt::memory_buffer& out, const T* v) {
+        out.append(std::string_view(v ? "object" : "null"));
+    }
+};
+
+namespace detail {
+// A handler takes each argument by value or by const reference, never by mutable reference.
+template <class P, class A>
+concept EventParameter = std::same_as<P, A> || std::same_as<P, const A&>;
+} // namespace detail
+
+// A multicast event: an ordered list of handlers, called synchronously by raise() with the same arguments.
+//
+// Handlers are either a method of an engine object (entity or component), identified by (object, method),
+// or a function identified by a key the caller chooses (optionally owned by an object). A handler whose
+// object has been destroyed is never called again; it is dropped when a raise meets it. The event holds
+// its objects by id, so it never keeps one alive and never dangles.
+//
+// A named event traces each raise as "event <name>", with the arguments appended when there are any
+// ("event ShowGameObject false"; strings quoted, entities by name, other pointers as object/null,
+// enumerations by registered member name). An unnamed event traces nothing.
+//
+// Reentrancy: every call is safe from inside a handler of the same event, with the semantics of a list
+// that each raise reads as it stood when that raise began:
+//   - a handler subscribed during a raise is not called by that raise; raises begun later call it;
+//   - a handler removed (unsubscribe, assign, clear) during a raise that has not reached it yet is still
+//     called by that raise, unless its object has been destroyed meanwhile; raises begun later skip it;
+//   - a raise from inside a handler (recursion) runs to completion first, on the list as it stands then,
+//     and the outer raise then goes on with its own remaining handlers.
+// Raising allocates nothing: removals during a raise leave a mark that the outermost raise clears.
+// Main thread only. The event must outlive its raises (events are meant to be statics).
+template <class... Args>
+class Event {
+public:
+    using Function = std::function<void(Args...)>;
+
+    constexpr Event() = default;
+    // `name` (traced) must outlive the event: a literal.
+    constexpr explicit Event(std::string_view name) : name_(name) {}
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    // Appends `method` of `target`. Subscribing the same pair twice makes it run twice per raise.
+    // Parameters are taken by value or by const reference.
+    template <class T, class M, class... P>
+    requires std::derived_from<T, Object> && std::derived_from<T, M> &&(sizeof...(P) == sizeof...(Args)) &&
+        (detail::EventParameter<P, Args> && ...) void subscribe(T& target, void (M::*method)(P...)) {
+        entries_.push_back(memberEntry<T, M, P...>(target, method));
+        ++live_;
+    }
+
+    // Removes the most recently added entry of (`target`, `method`); nothing when there is none.
+    template <class T, class M, class... P>
+    requires std::derived_from<T, Object> && std::derived_from<T, M> &&(sizeof...(P) == sizeof...(Args)) &&
+        (detail::EventParameter<P, Args> && ...) void unsubscribe(T& target, void (M::*method)(P...)) {
+        const Entry wanted = memberEntry<T, M, P...>(target, method);
+        for (std::size_t i = entries_.size(); i-- > 0;) {
+            const Entry& e = entries_[i];
+            if (e.removedAt == 0 && !e.key && e.invoke == wanted.invoke && e.target == wanted.target &&
+                e.method == wanted.method) {
+                remove(i);
+                return;
+            }
+        }
+    }
+
+    // Replaces the whole list with this one handler.
+    template <class T, class M, class... P>
+    requires std::derived_from<T, Object> && std::derived_from<T, M> &&(sizeof...(P) == sizeof...(Args)) &&
+        (detail::EventParameter<P, Args> && ...) void assign(T& target, void (M::*method)(P...)) {
+        clear();
+        subscribe(target, method);
+    }
+
+    // Appends a function identified by `key` (not null), for unsubscribe(key). With an `owner`, the
+    // function is never called once the owner is destroyed.
+    void subscribe(const void* key, Function handler) { addFunction(key, ObjectId{}, std::move(handler)); }
+    void subscribe(const Object& owner, const void* key, Function handler) {
+        addFunction(key, owner.id(), std::move(handler));
+    }
+    // Removes the most recently added function with this key; nothing when there is none.
+    void unsubscribe(const void* key) {
+        for (std::size_t i = entries_.size(); i-- > 0;)
+            if (entries_[i].removedAt == 0 && entries_[i].key == key) {
+                remove(i);
+                return;
+            }
+    }
+
+    // Calls the handlers in subscription order with copies of the arguments made once, when the raise
+    // begins. With no handlers it only traces.
+    void raise(Args... args) {
+        if (!name_.empty())
+            trace(args...);
+        const std::size_t count = entries_.size();
+        if (count == 0)
+            return;
+        const std::uint64_t begin = removals_;
+        Walk walk(*this);
+        for (std::size_t i = 0; i < count; ++i) {
+            // Indexed on every turn: a handler may subscribe, which can move the entries.
+            Entry& e = entries_[i];
+            if (e.removedAt != 0 && e.removedAt <= begin)
+                continue;
+            Object* target = nullptr;
+            if (!e.target.isNull()) {
+                target = Object::resolve(e.target);
+                if (!target) {
+                    retire(e);
+                    continue;
+                }
+            }
+            e.invoke(e, target, args...);
+        }
+    }
+
+    // No handler is subscribed (handlers of destroyed objects count until a raise drops them).
+    bool empty() const { return live_ == 0; }
+    std::size_t size() const { return live_; }
+    void clear() {
+        if (depth_ == 0) {
+            entries_.clear();
+            live_ = 0;
+            return;
+        }
+        for (Entry& e : entries_)
+            if (e.removedAt == 0)
+                retire(e);
+    }
+    std::string_view name() const { return name_; }
+
+private:
+    struct Entry;
+    using Invoker = void (*)(const Entry&, Object*, const Args&...);
+    // Room for any member function pointer of this ABI (two words).
+    using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
+
+    struct Entry {
+        Invoker invoke = nullptr;
+        ObjectId target;                    // null: a function with no owner
+        const void* key = nullptr;          // functions only
+        MethodBytes method{};               // methods only
+        std::unique_ptr<Function> function; // functions only; on the heap so it stays put while it runs
+        std::uint64_t removedAt = 0;        // 0 while subscribed; else the removal's stamp
+    };
+
+    // Marks the outermost raise, whose end clears the removed entries.
+    class Walk {
+    public:
+        explicit Walk(Event& event) : event_(event) { ++event_.depth_; }
+        ~Walk() {
+            if (--event_.depth_ == 0 && event_.live_ != event_.entries_.size())
+                std::erase_if(event_.entries_, [](const Entry& e) { return e.removedAt != 0; });
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        Event& event_;
+    };
+
+    template <class T, class M, class... P>
+    static void callMethod(const Entry& e, Object* target, const Args&... args) {
+        using Method = void (M::*)(P...);
+        Method method;
+        std::memcpy(&method, e.method.data(), sizeof method);
+        (static_cast<T*>(target)->*method)(args...);
+    }
+    static void callFunction(const Entry& e, Object*, const Args&... args) { (*e.function)(args...); }
+
+    template <class T, class M, class... P>
+    static Entry memberEntry(T& target, void (M::*method)(P...)) {
+        static_assert(sizeof method <= sizeof(MethodBytes));
+        Entry e;
+        e.invoke = &callMethod<T, M, P...>;
+        e.target = static_cast<const Object&>(target).id();
+        std::memcpy(e.method.data(), &method, sizeof method);
+        return e;
+    }
+
+    void addFunction(const void* key, ObjectId owner, Function handler) {
+        ENGINE_ASSERT(key != nullptr, "a function handler needs a key to be unsubscribed by");
+        ENGINE_ASSERT(handler != nullptr, "a function handler must not be empty");
+        Entry e;
+        e.invoke = &callFunction;
+        e.target = owner;
+        e.key = key;
+        e.function = std::make_unique<Function>(std::move(handler));
+        entries_.push_back(std::move(e));
+        ++live_;
+    }
+
+    void remove(std::size_t index) {
+        if (depth_ == 0) {
+            entries_.erase(entries_.begin() + std::ptrdiff_t(index));
+            --live_;
+        } else {
+            retire(entries_[index]);
+        }
+    }
+    void retire(Entry& e) {
+        e.removedAt = ++removals_;
+        --live_;
+    }
+
+    void trace(const Args&... args) const {
+        if constexpr (sizeof...(Args) == 0) {
+            Trace::record("event", name_);
+        } else {
+            fmt::memory_buffer text;
+            text.append(name_);
+            ((text.push_back(' '), EventArgText<Args>::append(text, args)), ...);
+            Trace::record("event", std::string_view(text.data(), text.size()));
+        }
+    }
+
+    std::string_view name_;
+    std::vector<Entry> entries_;
+    std::size_t live_ = 0;       // entries not removed
+    std::uint64_t removals_ = 0; // stamps removals, so a raise can tell which came after it began
+    int depth_ = 0;              // raises in progress
+};
+
+} // namespace engine

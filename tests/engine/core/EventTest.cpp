@@ -1,0 +1,257 @@
+#include "engine/core/Event.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<std::string> calls;
+
+// A component that listens while enabled, as game components do.
+class Listener : public Component {
+public:
+    explicit Listener(std::string label, Event<int>& event) : label_(std::move(label)), event_(event) {}
+
+    void onValue(int v) {
+        calls.push_back(label_ + std::to_string(v));
+        if (whenCalled)
+            whenCalled(*this, v);
+    }
+    std::function<void(Listener&, int)> whenCalled;
+    const std::string& label() const { return label_; }
+
+protected:
+    void onEnable() override { event_.subscribe(*this, &Listener::onValue); }
+    void onDisable() override { event_.unsubscribe(*this, &Listener::onValue); }
+
+private:
+    std::string label_;
+    Event<int>& event_;
+};
+
+// Public, so the table of reentrancy cases can reach it.
+class EventTest : public testing::Test {
+public:
+    void SetUp() override { calls.clear(); }
+    // The listeners reach `event` when they are disabled: tear them down while it exists.
+    void TearDown() override { world.clear(); }
+    Listener& listen(std::string label) {
+        return world.createEntity(label).addComponent<Listener>(label, event);
+    }
+    World& world = World::get();
+    Event<int> event;
+};
+
+TEST_F(EventTest, CallsListenersInTheOrderTheyWereEnabled) {
+    Listener& a = listen("a");
+    listen("b");
+    a.setEnabled(false);
+    a.setEnabled(true);
+    event.raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b1", "a1"}));
+    EXPECT_EQ(event.size(), 2u);
+}
+
+TEST_F(EventTest, RaiseWithNoListenersDoesNothing) {
+    EXPECT_TRUE(event.empty());
+    event.raise(3);
+    Listener& a = listen("a");
+    a.setEnabled(false);
+    event.raise(4);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(event.empty());
+    EXPECT_TRUE(Trace::lines().empty()) << "an unnamed event traces nothing";
+}
+
+TEST_F(EventTest, DoubleSubscribeRunsTwiceAndOneUnsubscribeRemovesTheLatestOne) {
+    Listener& a = listen("a");
+    listen("b");
+    event.subscribe(a, &Listener::onValue); // enabled twice without a disable in between
+    event.raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a1"}));
+    calls.clear();
+    a.setEnabled(false);
+    event.raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2"})) << "the most recent entry went";
+    calls.clear();
+    a.setEnabled(false); // already disabled: no hook, nothing removed
+    event.unsubscribe(a, &Listener::onValue);
+    event.unsubscribe(a, &Listener::onValue); // absent: no effect
+    event.raise(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b3"}));
+}
+
+// What each listener does when called, and what the first raise and the one after it see.
+struct ReentrancyCase {
+    const char* name;
+    std::function<void(EventTest&, Listener& self, std::vector<Listener*>& all, int v)> action;
+    std::vector<std::string> firstRaise;
+    std::vector<std::string> secondRaise;
+};
+
+void PrintTo(const ReentrancyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EventReentrancy : public EventTest, public testing::WithParamInterface<ReentrancyCase> {};
+
+TEST_P(EventReentrancy, ListStandsAsItWasWhenTheRaiseBegan) {
+    std::vector<Listener*> all{&listen("a"), &listen("b"), &listen("c")};
+    all[0]->whenCalled = [this, &all](Listener& self, int v) { GetParam().action(*this, self, all, v); };
+    event.raise(1);
+    EXPECT_EQ(calls, GetParam().firstRaise);
+    calls.clear();
+    all[0]->whenCalled = nullptr;
+    event.raise(2);
+    EXPECT_EQ(calls, GetParam().secondRaise);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Event, EventReentrancy,
+    testing::Values(ReentrancyCase{"UnsubscribesItself",
+                                   [](EventTest&, Listener& self, auto&, int) { self.setEnabled(false); },
+                                   {"a1", "b1", "c1"},
+                                   {"b2", "c2"}},
+                    ReentrancyCase{"UnsubscribesALaterOne",
+                                   [](EventTest&, Listener&, auto& all, int) { all[2]->setEnabled(false); },
+                                   {"a1", "b1", "c1"},
+                                   {"a2", "b2"}},
+                    ReentrancyCase{"SubscribesANewOne",
+                                   [](EventTest& t, Listener&, auto&, int) { t.listen("d"); },
+                                   {"a1", "b1", "c1"},
+                                   {"a2", "b2", "c2", "d2"}},
+                    ReentrancyCase{"DestroysALaterOneAtOnce",
+                                   [](EventTest& t, Listener&, auto& all, int) {
+                                       t.world.destroyImmediate(all[1]->entity());
+                                   },
+                                   {"a1", "c1"},
+                                   {"a2", "c2"}},
+                    ReentrancyCase{"RaisesAgainAfterRemovingOne",
+                                   [](EventTest& t, Listener&, auto& all, int v) {
+                                       if (v > 9)
+                                           return;
+                                       all[1]->setEnabled(false);
+                                       t.listen("d");
+                                       t.event.raise(v * 10);
+                                   },
+                                   {"a1", "a10", "c10", "d10", "b1", "c1"},
+                                   {"a2", "c2", "d2"}},
+                    ReentrancyCase{"ClearsTheList",
+                                   [](EventTest& t, Listener&, auto&, int) { t.event.clear(); },
+                                   {"a1", "b1", "c1"},
+                                   {}}),
+    [](const testing::TestParamInfo<ReentrancyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EventTest, AssignReplacesTheWholeList) {
+    listen("a");
+    Listener& b = listen("b");
+    event.assign(b, &Listener::onValue);
+    event.raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b1"}));
+    EXPECT_EQ(event.size(), 1u);
+}
+
+TEST_F(EventTest, HandlersOfDestroyedComponentsAreSkippedAndDropped) {
+    Listener& a = listen("a");
+    listen("b");
+    // Subscribed by hand, so destruction's disable does not take it out.
+    Entity& gone = world.createEntity("gone");
+    Listener& stray = gone.addComponent<Listener>("x", event);
+    stray.setEnabled(false);
+    event.subscribe(stray, &Listener::onValue);
+    world.destroy(gone);
+    event.raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "x1"})) << "destruction is deferred to frame end";
+    world.step(0.0f);
+    calls.clear();
+    EXPECT_EQ(event.size(), 3u);
+    event.raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2"}));
+    EXPECT_EQ(event.size(), 2u);
+    world.destroy(a.entity());
+    world.step(0.0f);
+    EXPECT_EQ(event.size(), 1u) << "a listener leaves the list when its destruction disables it";
+}
+
+TEST_F(EventTest, KeyedFunctionsUnsubscribeByKeyAndStopWithTheirOwner) {
+    int key1 = 0, key2 = 0;
+    Entity& owner = world.createEntity("owner");
+    event.subscribe(&key1, [](int v) { calls.push_back("f" + std::to_string(v)); });
+    event.subscribe(owner, &key2, [](int v) { calls.push_back("g" + std::to_string(v)); });
+    event.subscribe(&key1, [](int v) { calls.push_back("h" + std::to_string(v)); });
+    event.raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"f1", "g1", "h1"}));
+    calls.clear();
+    event.unsubscribe(&key1);
+    world.destroyImmediate(owner);
+    event.raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"f2"}));
+}
+
+TEST_F(EventTest, EachHandlerGetsTheRaisersValuesEvenWhenAnotherChangesItsCopy) {
+    Event<std::string> text;
+    int key = 0;
+    class Reader : public Component {
+    public:
+        void byRef(const std::string& s) { calls.push_back("ref " + s); }
+        void byValue(std::string s) {
+            s += "!";
+            calls.push_back("value " + s);
+        }
+    };
+    Reader& r = world.createEntity("r").addComponent<Reader>();
+    text.subscribe(r, &Reader::byValue);
+    text.subscribe(r, &Reader::byRef);
+    text.subscribe(&key, [](std::string s) { calls.push_back("function " + s); });
+    std::string raised = "code";
+    text.raise(raised);
+    EXPECT_EQ(calls, (std::vector<std::string>{"value code!", "ref code", "function code"}));
+    text.unsubscribe(r, &Reader::byRef);
+    EXPECT_EQ(text.size(), 2u) << "by-value and by-reference methods are different handlers";
+}
+
+enum class Colour { Red, Green };
+
+TEST(EventTrace, ANamedEventTracesEachRaiseWithItsArguments) {
+    Registry::enumeration<Colour>({"Red", "Green"});
+    Entity& guard = World::get().createEntity("Guard");
+    struct Opaque;
+    Event<> none("OnTaskCompleted");
+    Event<bool> flag("ShowGameObject");
+    Event<int, float, float> music("currentBgMusicEvent");
+    Event<Entity*, std::string, std::string> task("OnUpdateTaskData");
+    Event<Colour> colour("Colour");
+    Event<Opaque*> image("ImageTakenEvent");
+    none.raise();
+    flag.raise(false);
+    music.raise(0, 1.5f, 0.25f);
+    task.raise(&guard, "Find the key", "");
+    task.raise(nullptr, "a", "b");
+    colour.raise(Colour::Green);
+    colour.raise(Colour(7));
+    image.raise(nullptr);
+    image.raise(reinterpret_cast<Opaque*>(&guard));
+    std::vector<std::string> texts;
+    for (const std::string& line : Trace::find("event"))
+        texts.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "event OnTaskCompleted",
+                         "event ShowGameObject false",
+                         "event currentBgMusicEvent 0 1.5 0.25",
+                         "event OnUpdateTaskData Guard \"Find the key\" \"\"",
+                         "event OnUpdateTaskData null \"a\" \"b\"",
+                         "event Colour Green",
+                         "event Colour 7",
+                         "event ImageTakenEvent null",
+                         "event ImageTakenEvent object",
+                     }));
+}
+
+} // namespace
+} // namespace engine
