@@ -31,7 +31,7 @@ int play(const app::Options& options, bool headless, double seconds, float frame
     app::startProgram(options);
     engine::Trace::echoTo(stdout);
     engine::Trace::setCapacity(0);
-    bool ok = engine::Scenes::loadNow(0);
+    bool ok = engine::Scenes::loadFirst();
     if (ok)
         engine::World::get().advance(seconds, frameTime);
     app::stopProgram();

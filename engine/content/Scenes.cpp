@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 struct State {
     std::vector<std::string> files;
+    std::string startup;
     bool listLoaded = false;
     std::vector<std::shared_ptr<SceneLoad>> pending;
     int active = -1;
@@ -26,6 +27,11 @@ State& state() {
     return s;
 }
 const bool registered = (Reset::add([] { state() = State{}; }), true);
+
+std::vector<Scenes::LoadStep>& loadSteps() {
+    static std::vector<Scenes::LoadStep> steps;
+    return steps;
+}
 
 void ensureList() {
     if (!state().listLoaded)
@@ -38,6 +44,7 @@ ContentFaults Scenes::loadBuildList() {
     (void)registered;
     State& s = state();
     s.files.clear();
+    s.startup.clear();
     s.listLoaded = true;
     ContentFaults faults;
     auto doc = Content::readJson("build.json", faults);
@@ -49,9 +56,20 @@ ContentFaults Scenes::loadBuildList() {
                        "expected a \"scenes\" array of scene files");
         return faults;
     }
-    for (const auto& [key, member] : doc->asObject())
-        if (key != "scenes")
+    for (const auto& [key, member] : doc->asObject()) {
+        if (key == "startup") {
+            std::error_code ec;
+            if (!member.isString())
+                Content::fault(faults, "build.json", member, "expected a scene file path");
+            else if (!fs::is_regular_file(Content::root() / member.asString(), ec))
+                Content::fault(faults, "build.json", member,
+                               fmt::format("the start-up scene \"{}\" is not a file", member.asString()));
+            else
+                s.startup = member.asString();
+        } else if (key != "scenes") {
             Content::fault(faults, "build.json", member, fmt::format("unknown key \"{}\"", key));
+        }
+    }
     for (const Value& entry : scenes->asArray()) {
         if (!entry.isString()) {
             Content::fault(faults, "build.json", entry, "expected a scene file path");
@@ -66,6 +84,26 @@ ContentFaults Scenes::loadBuildList() {
         s.files.push_back(entry.asString());
     }
     return faults;
+}
+
+std::optional<fs::path> Scenes::startupFile() {
+    ensureList();
+    if (state().startup.empty())
+        return std::nullopt;
+    return fs::path(state().startup);
+}
+
+bool Scenes::loadFirst() {
+    auto startup = startupFile();
+    if (!startup)
+        return loadNow(0);
+    Trace::record("scene", fmt::format("load startup {}", startup->generic_string()));
+    Content::Result r = Content::loadScene(*startup);
+    for (const auto& fault : r.faults)
+        Log::error(fault.text());
+    if (r.ok())
+        Trace::record("scene", fmt::format("loaded startup {}", startup->generic_string()));
+    return r.ok();
 }
 
 int Scenes::count() {
@@ -100,9 +138,12 @@ bool Scenes::complete(int index) {
     Content::Result r = Content::loadScene(*f);
     for (const auto& fault : r.faults)
         Log::error(fault.text());
+    bool ok = r.ok();
+    for (const auto& step : loadSteps())
+        ok = step(index, f->generic_string()) && ok;
     state().active = index;
     Trace::record("scene", fmt::format("loaded {} {}", index, f->generic_string()));
-    return r.ok();
+    return ok;
 }
 
 void Scenes::pump() {
@@ -147,6 +188,10 @@ bool Scenes::loadNow(int buildIndex) {
 
 int Scenes::activeIndex() {
     return state().active;
+}
+
+void Scenes::addLoadStep(LoadStep step) {
+    loadSteps().push_back(std::move(step));
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,14 +27,18 @@ private:
     bool failed_ = false;
 };
 
-// The build list (content/build.json: {"scenes": ["Scenes/Menu.json", ...]}, index = position) and scene
-// loading by build index. A load replaces the current scene: every entity not kept across loads is
-// destroyed, then the new scene's objects are loaded as one batch, at the start of a frame.
+// The build list (content/build.json: {"startup": "Scenes/Startup.json", "scenes": ["Scenes/Menu.json",
+// ...]}, index = position; the start-up scene is optional and has no index) and scene loading by build index.
+// A load replaces the current scene: every entity not kept across loads is destroyed, then the new scene's
+// objects are loaded as one batch, at the start of a frame.
 class Scenes {
 public:
     // Reads the build list from the content root; faults name the file and pointer.
     static ContentFaults loadBuildList();
     static int count();
+    static std::optional<std::filesystem::path> startupFile();
+    // The start-up scene when the build list names one, else build index 0.
+    static bool loadFirst();
     static std::optional<std::filesystem::path> file(int buildIndex);
 
     // Traced as "scene load <index> <file>", then "scene loaded <index> <file>" when done. A bad index
@@ -42,6 +47,12 @@ public:
     // Loads at once (tests, the first scene of a run). Returns false on failure.
     static bool loadNow(int buildIndex);
     static int activeIndex(); // -1 before the first load
+
+    // Work that completes a load once the scene's objects exist and have been created and enabled (the
+    // navmesh build). Every step runs, in the order added; one that returns false fails the load and logs
+    // its own error lines. Program wiring; not reset.
+    using LoadStep = std::function<bool(int buildIndex, const std::string& sceneFile)>;
+    static void addLoadStep(LoadStep step);
 
 private:
     static void pump();

@@ -10,7 +10,6 @@
 #include "engine/core/World.h"
 
 #include <fmt/format.h>
-
 #include <map>
 
 namespace engine {
@@ -100,7 +99,8 @@ std::string callStep(const Value& step) {
         return "\"component\" must be a type name";
     Component* c = Registry::componentOf(*e, component->asString());
     if (!c)
-        return fmt::format("\"{}\" has no {} component", step.member("call")->asString(), component->asString());
+        return fmt::format("\"{}\" has no {} component", step.member("call")->asString(),
+                           component->asString());
     if (!Registry::call(*c, operation->asString(), *arg, &why))
         return why;
     return {};
@@ -169,9 +169,13 @@ void installBuiltIns() {
 }
 } // namespace
 
-void Scenario::addStepKind(std::string key, StepHandler handler) { kinds()[std::move(key)] = std::move(handler); }
+void Scenario::addStepKind(std::string key, StepHandler handler) {
+    kinds()[std::move(key)] = std::move(handler);
+}
 
-float Scenario::frameTime() { return state().frameTime; }
+float Scenario::frameTime() {
+    return state().frameTime;
+}
 
 std::optional<Scenario::Settings> Scenario::read(const std::filesystem::path& file, ContentFaults& faults) {
     (void)registered;
@@ -180,7 +184,9 @@ std::optional<Scenario::Settings> Scenario::read(const std::filesystem::path& fi
     if (!doc)
         return std::nullopt;
     Settings s;
-    auto bad = [&](const Value& at, std::string message) { Content::fault(faults, file, at, std::move(message)); };
+    auto bad = [&](const Value& at, std::string message) {
+        Content::fault(faults, file, at, std::move(message));
+    };
     if (!doc->isObject()) {
         bad(*doc, "a scenario is an object");
         return std::nullopt;
@@ -196,7 +202,8 @@ std::optional<Scenario::Settings> Scenario::read(const std::filesystem::path& fi
             s.seed = std::uint64_t(member.asInt());
         else if (key == "steps" && member.isArray())
             s.steps = member.asArray();
-        else if (key == "scene" || key == "buildIndex" || key == "frameTime" || key == "seed" || key == "steps")
+        else if (key == "scene" || key == "buildIndex" || key == "frameTime" || key == "seed" ||
+                 key == "steps")
             bad(member, fmt::format("\"{}\" has the wrong type", key));
         else
             bad(member, fmt::format("unknown key \"{}\"", key));
@@ -230,7 +237,10 @@ bool Scenario::run(const Settings& settings) {
             Log::error(f.text());
         if (!r.ok())
             return false;
-    } else if (!Scenes::loadNow(settings.buildIndex)) {
+    } else if (settings.buildIndex) {
+        if (!Scenes::loadNow(*settings.buildIndex))
+            return false;
+    } else if (!Scenes::loadFirst()) {
         return false;
     }
     World& world = World::get();

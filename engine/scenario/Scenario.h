@@ -11,8 +11,8 @@
 
 namespace engine {
 
-// A headless run: a scene (or the build list's first scene) and a timed list of steps. Steps run in
-// order; "advance" runs frames, every other step acts at once at the current game time:
+// A headless run: a scene (or a build index, or the game's first scene) and a timed list of steps. Steps run
+// in order; "advance" runs frames, every other step acts at once at the current game time:
 //   {"advance": 2.5}                                   run frames for 2.5 s of unscaled time
 //   {"call": "Path", "component": "Type", "operation": "Op", "argument": 3}
 //   {"setActive": "Path", "active": false}
@@ -22,8 +22,8 @@ namespace engine {
 class Scenario {
 public:
     struct Settings {
-        std::string scene;      // a scene file under the content root; empty: build index `buildIndex`
-        int buildIndex = 0;
+        std::string scene;             // a scene file under the content root
+        std::optional<int> buildIndex; // else this build index; neither: the game's first scene
         float frameTime = 1.0f / 60.0f;
         std::optional<std::uint64_t> seed;
         std::vector<Value> steps;
