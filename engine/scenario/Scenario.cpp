@@ -48,33 +48,38 @@ Entity* entityAt(const Value& step, const char* key, std::string& error) {
     return e;
 }
 
-std::optional<Argument> argumentOf(const Value* a, std::string& error) {
+bool argumentOf(const Value* a, Argument& out, std::string& error) {
     if (!a || a->isNull())
-        return Argument{};
+        return true;
     switch (a->type()) {
     case Value::Type::Bool:
-        return Argument{a->asBool()};
+        out = a->asBool();
+        return true;
     case Value::Type::Int:
-        return Argument{int(a->asInt())};
+        out = int(a->asInt());
+        return true;
     case Value::Type::Float:
-        return Argument{float(a->asNumber())};
+        out = float(a->asNumber());
+        return true;
     case Value::Type::String:
-        return Argument{a->asString()};
+        out = a->asString();
+        return true;
     case Value::Type::Object:
         if (const Value* path = a->member("object"); path && path->isString()) {
             Entity* e = World::get().findByPath(path->asString());
             if (!e) {
                 error = fmt::format("no object at path \"{}\"", path->asString());
-                return std::nullopt;
+                return false;
             }
-            return Argument{Ref<Entity>(e)};
+            out = Ref<Entity>(e);
+            return true;
         }
         break;
     default:
         break;
     }
     error = "an argument is a bool, a number, a string or {\"object\": \"Path\"}";
-    return std::nullopt;
+    return false;
 }
 
 std::string callStep(const Value& step) {
@@ -86,12 +91,12 @@ std::string callStep(const Value& step) {
     const Value* operation = step.member("operation");
     if (!operation || !operation->isString())
         return "a call needs an \"operation\" string";
-    auto arg = argumentOf(step.member("argument"), error);
-    if (!arg)
+    Argument arg;
+    if (!argumentOf(step.member("argument"), arg, error))
         return error;
     std::string why;
     if (!component || (component->isString() && component->asString() == "Entity")) {
-        if (!Registry::callOnEntity(*e, operation->asString(), *arg, &why))
+        if (!Registry::callOnEntity(*e, operation->asString(), arg, &why))
             return why;
         return {};
     }
@@ -101,7 +106,7 @@ std::string callStep(const Value& step) {
     if (!c)
         return fmt::format("\"{}\" has no {} component", step.member("call")->asString(),
                            component->asString());
-    if (!Registry::call(*c, operation->asString(), *arg, &why))
+    if (!Registry::call(*c, operation->asString(), arg, &why))
         return why;
     return {};
 }
