@@ -1,0 +1,14 @@
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void Text::registerType() {
+    auto type = Registry::add<Text>("Text");
+    describeGraphic(type)
+        .field("text", &Text::text_)
+        .field("fontSize", &Text::fontSize_)
+        .operation("SetText", ArgumentKind::String,
+                   [](Text& t, const Argument& a) { t.setText(std::get<std::string>(a)); });
+}
+
+} // namespace engine

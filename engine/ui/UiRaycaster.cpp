@@ -1,0 +1,61 @@
+#include "engine/ui/UiRaycaster.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Walks a canvas's tree in draw order, appending the graphics under the point bottom first.
+void collect(const Entity& entity, const UiRect::Frame& frame, glm::vec2 point, std::vector<Graphic*>& out) {
+    for (const auto& c : entity.components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->isActiveAndEnabled() && !g->isDestroying() && g->raycastTarget() &&
+            frame.box.contains(point) && g->acceptsHit(frame.box.normalised(point)))
+            out.push_back(g);
+    }
+    for (const Transform* child : entity.transform().children()) {
+        const Entity& e = child->entity();
+        // A nested canvas is laid out on its own, over the whole screen.
+        if (!e.activeInHierarchy() || e.isDestroying())
+            continue;
+        if (const Canvas* nested = e.getComponent<Canvas>())
+            collect(e, UiRect::canvasFrame(*nested), point, out);
+        else
+            collect(e, UiRect::childFrame(frame, e), point, out);
+    }
+}
+
+bool hasCanvasAbove(const Entity& entity) {
+    for (const Transform* t = entity.transform().parent(); t; t = t->parent())
+        if (t->entity().getComponent<Canvas>())
+            return true;
+    return false;
+}
+} // namespace
+
+std::vector<Graphic*> UiRaycaster::raycastAll(glm::vec2 screenPoint) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : World::get().findObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && !hasCanvasAbove(c->entity()))
+            canvases.push_back(c);
+    // findObjectsOfType lists in creation order; a stable sort keeps it among equal orders.
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    std::vector<Graphic*> hits;
+    for (const Canvas* c : canvases)
+        collect(c->entity(), UiRect::canvasFrame(*c), screenPoint, hits);
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+Graphic* UiRaycaster::raycast(glm::vec2 screenPoint) {
+    std::vector<Graphic*> hits = raycastAll(screenPoint);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+} // namespace engine
