@@ -1,0 +1,93 @@
+#include "engine/scenario/Scenario.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Counter : public Component {
+public:
+    int value = 0;
+    double lastCallTime = -1;
+    void Add(int n) {
+        value += n;
+        lastCallTime = Time::time();
+    }
+};
+
+class ScenarioTest : public testing::Test {
+protected:
+    void SetUp() override {
+        static bool registered = false;
+        if (!registered) {
+            Registry::add<Counter>("Counter").operation("Add", &Counter::Add);
+            registered = true;
+        }
+        dir = fs::temp_directory_path() / ("stealth-scenario-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        previousRoot = Content::root();
+        Content::setRoot(dir);
+        std::ofstream(dir / "scene.json")
+            << R"({"objects": [{"name": "Box", "components": [{"type": "Counter"}]}, {"name": "Walker"}]})";
+    }
+    void TearDown() override {
+        Content::setRoot(previousRoot);
+        fs::remove_all(dir);
+    }
+    std::optional<Scenario::Settings> read(const std::string& text, ContentFaults& faults) {
+        std::ofstream(dir / "s.json") << text;
+        return Scenario::read(dir / "s.json", faults);
+    }
+    fs::path dir, previousRoot;
+};
+
+TEST_F(ScenarioTest, StepsRunInOrderAtTheirGameTimes) {
+    ContentFaults faults;
+    auto s = read(R"({"scene": "scene.json", "frameTime": 0.1, "steps": [
+        {"advance": 1.0},
+        {"call": "Box", "component": "Counter", "operation": "Add", "argument": 2},
+        {"move": "Walker", "to": [0, 0, 10], "speed": 2},
+        {"advance": 2.0},
+        {"setActive": "Box", "active": false}
+    ]})",
+                  faults);
+    ASSERT_TRUE(s) << faults[0].text();
+    ASSERT_TRUE(Scenario::run(*s));
+    World& world = World::get();
+    Counter* c = world.findByPath("Box")->getComponent<Counter>();
+    EXPECT_EQ(c->value, 2);
+    EXPECT_NEAR(c->lastCallTime, 1.0, 1e-6);
+    EXPECT_NEAR(world.find("Walker")->transform().position().z, 4.0f, 0.21f) << "2 m/s for 2 s";
+    EXPECT_FALSE(world.findByPath("Box")->activeSelf());
+}
+
+TEST_F(ScenarioTest, FaultsNameThePointerAndABadStepStopsTheRun) {
+    ContentFaults faults;
+    EXPECT_FALSE(read(R"({"scene": "scene.json", "steps": [{"fly": "Box"}], "speeed": 1})", faults));
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].pointer, "/speeed");
+    EXPECT_EQ(faults[1].pointer, "/steps/0");
+    EXPECT_EQ(faults[1].message, "unknown step \"fly\"");
+
+    faults.clear();
+    auto s =
+        read(R"({"scene": "scene.json", "steps": [{"call": "Box", "component": "Counter", "operation": "Add",
+                   "argument": "two"}]})",
+             faults);
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(Scenario::run(*s));
+    EXPECT_TRUE(Log::contains("scenario step /steps/0: Counter.Add takes an int, not a string"));
+}
+
+} // namespace
+} // namespace engine
