@@ -24,6 +24,8 @@ void startProgram(const Options& options) {
         engine::Prefs::openFile(options.dataDir.empty() ? engine::Prefs::defaultDataDir() : options.dataDir);
 }
 
-void stopProgram() { engine::Prefs::close(); }
+void stopProgram() {
+    engine::Prefs::close();
+}
 
 } // namespace app

@@ -1,5 +1,4 @@
 #include "app/Setup.h"
-
 #include "engine/content/Content.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/Log.h"
@@ -8,10 +7,9 @@
 #include "engine/scenario/Scenario.h"
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <fmt/format.h>
 
 namespace {
 
@@ -64,6 +62,7 @@ int runScenario(const app::Options& options, const std::string& file) {
 int main(int argc, char** argv) {
     CLI::App cli{"stealth: a first-person stealth game"};
     cli.require_subcommand(1);
+    cli.fallthrough(); // global options may follow the subcommand
     app::Options options;
     std::string dataDir, contentDir;
     cli.add_option("--data-dir", dataDir, "where saved data lives (default: the user's data directory)");

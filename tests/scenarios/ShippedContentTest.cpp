@@ -1,0 +1,37 @@
+#include "app/Setup.h"
+#include "engine/content/Content.h"
+#include "engine/content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The shipped content, with every component type of the program registered.
+class ShippedContent : public testing::Test {
+protected:
+    void SetUp() override {
+        app::Options options;
+        options.memoryStore = true;
+        app::startProgram(options);
+    }
+    void TearDown() override { app::stopProgram(); }
+};
+
+TEST_F(ShippedContent, EveryContentFileIsValid) {
+    engine::ContentFaults faults = engine::Content::validateAll();
+    for (const auto& f : faults)
+        ADD_FAILURE() << f.text();
+}
+
+TEST_F(ShippedContent, TheGameStartsAndRunsAMinuteWithoutErrors) {
+    ASSERT_TRUE(engine::Scenes::loadFirst());
+    engine::World::get().advance(60.0);
+    for (const auto& line : engine::Log::lines())
+        EXPECT_FALSE(line.error) << line.text;
+    EXPECT_FALSE(engine::Trace::find("scene", "loaded").empty());
+}
+
+} // namespace
