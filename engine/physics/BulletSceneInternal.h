@@ -1,0 +1,87 @@
+#pragma once
+
+// Used only inside engine/physics: Bullet types appear here.
+
+#include "engine/physics/WorldShape.h"
+
+#include <btBulletCollisionCommon.h>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+// The Bullet half of a PhysicsWorld: one collision object per collider slot in a btCollisionWorld with a
+// dbvt broadphase and no pair cache (contacts are asked for, never kept), plus the casts and contact
+// tests that need Bullet's narrowphase. Poses are pushed lazily: update() marks a slot stale and sync()
+// brings every stale slot into the broadphase, so colliders that move every step cost nothing here until
+// a cast needs them.
+class BulletScene {
+public:
+    // Whether a slot takes part in a cast or contact test; called during the Bullet query.
+    using SlotFilter = std::function<bool(std::uint32_t slot)>;
+
+    struct Hit {
+        std::uint32_t slot = 0;
+        float fraction = 0; // along from..to
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f}; // out of the hit collider
+    };
+    struct Push {
+        glm::vec3 normal{0.0f}; // direction that separates the tested shape from what it overlaps
+        float depth = 0;        // [Units: metres]
+    };
+
+    BulletScene();
+    ~BulletScene();
+    BulletScene(const BulletScene&) = delete;
+    BulletScene& operator=(const BulletScene&) = delete;
+
+    void add(std::uint32_t slot, const WorldShape& shape, bool active);
+    void remove(std::uint32_t slot);
+    void setActive(std::uint32_t slot, bool active);
+    void update(std::uint32_t slot, const WorldShape& shape);
+    void sync();
+
+    // Bounds of every active object, after sync(); empty when there is none.
+    std::optional<Aabb> bounds() const;
+
+    // After sync().
+    std::optional<Hit> rayClosest(glm::vec3 from, glm::vec3 to, const SlotFilter& accept) const;
+    // `moving` gives the swept shape (sphere or capsule) and its rotation; its centre is ignored.
+    std::optional<Hit> sweepClosest(const WorldShape& moving, glm::vec3 from, glm::vec3 to,
+                                    const SlotFilter& accept) const;
+    void sweepAll(const WorldShape& moving, glm::vec3 from, glm::vec3 to, const SlotFilter& accept,
+                  std::vector<Hit>& out) const;
+    // The deepest overlap of slot's shape placed at `at` with any accepted active object, after sync().
+    std::optional<Push> deepestOverlap(std::uint32_t slot, const WorldShape& at, const SlotFilter& accept);
+    // Exact overlap (touching counts) of two slots at their latest poses; needs no sync().
+    bool overlapping(std::uint32_t a, std::uint32_t b);
+
+private:
+    struct Body {
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> object;
+        WorldShape placed; // what the object was last given
+        bool inWorld = false;
+        bool stale = false; // broadphase bounds behind `placed`
+    };
+
+    static std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s);
+    static btTransform transformOf(const WorldShape& s);
+    void markStale(std::uint32_t slot);
+    void pushTransform(std::uint32_t slot);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btOverlappingPairCache> pairCache_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btCollisionWorld> world_;
+    std::vector<Body> bodies_; // by slot
+    std::vector<std::uint32_t> stale_;
+    std::size_t active_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,583 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Assert.h"
+#include "engine/physics/BulletSceneInternal.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/SpatialGrid.h"
+#include "engine/physics/WorldShape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+// What every query candidate touches first; kept small so a grid walk stays in cache.
+struct Hot {
+    Aabb box;
+    std::uint32_t layerBit = 0;
+    std::uint32_t stamp = 0; // last query that visited it: items span several grid columns
+};
+
+// What the exact tests and filters read.
+struct Near {
+    WorldShape shape;
+    std::uint64_t serial = 0; // creation order, for stable result order
+    std::uint64_t owner = 0;
+    BodyType body = BodyType::None;
+    bool trigger = false;
+};
+
+struct Cold {
+    ColliderDesc desc;
+    Pose pose;
+    std::uint32_t generation = 1;
+    bool live = false;
+    bool removing = false;
+};
+
+std::uint64_t pairKey(std::uint32_t trigger, std::uint32_t other) {
+    return (std::uint64_t(trigger) << 32) | other;
+}
+std::uint32_t triggerOf(std::uint64_t key) {
+    return std::uint32_t(key >> 32);
+}
+std::uint32_t otherOf(std::uint64_t key) {
+    return std::uint32_t(key);
+}
+
+bool finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+void checkDesc(const ColliderDesc& d) {
+    ENGINE_ASSERT(d.layer >= 0 && d.layer <= 31, "collider layer must be 0..31");
+    ENGINE_ASSERT(finite(d.center) && finite(d.size) && std::isfinite(d.radius) && std::isfinite(d.height),
+                  "collider dimensions must be finite");
+    ENGINE_ASSERT(d.direction >= 0 && d.direction <= 2, "capsule direction must be 0 (X), 1 (Y) or 2 (Z)");
+}
+
+Pose checkedPose(Pose p) {
+    ENGINE_ASSERT(finite(p.position) && finite(p.scale), "collider pose must be finite");
+    float len = glm::length(p.rotation);
+    ENGINE_ASSERT(std::isfinite(len) && len > 0, "collider rotation must be a non-zero quaternion");
+    p.rotation /= len;
+    return p;
+}
+
+glm::vec3 checkedDirection(glm::vec3 origin, glm::vec3 direction) {
+    ENGINE_ASSERT(finite(origin) && finite(direction), "query origin and direction must be finite");
+    float len = glm::length(direction);
+    ENGINE_ASSERT(len > 0, "query direction must not be zero");
+    return direction / len;
+}
+} // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(const Settings& settings) : grid(settings.cellSize) {}
+
+    SpatialGrid grid;
+    BulletScene bullet;
+    // By slot.
+    mutable std::vector<Hot> hot;
+    std::vector<Near> near;
+    std::vector<Cold> cold;
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t live = 0;
+    std::uint64_t nextSerial = 1;
+    mutable std::uint32_t stamp = 0;
+
+    std::vector<std::uint32_t> triggers; // enabled trigger slots, ascending
+    std::vector<std::uint64_t> pairs;    // contacts of the last pass, ascending keys
+    // Enters of the pass being delivered; those from enterCursor on are not told yet.
+    std::vector<std::uint64_t> enters;
+    std::size_t enterCursor = 0;
+    TriggerHandler handler;
+    int delivering = 0; // depth of handler calls
+
+    // Scratch, kept to avoid allocating per query.
+    mutable std::vector<std::pair<std::uint64_t, std::uint32_t>> found;
+    std::vector<std::uint64_t> nextPairs;
+    std::vector<std::uint32_t> candidates;
+
+    bool isLive(ColliderId id) const {
+        return id.generation != 0 && id.index < cold.size() && cold[id.index].live &&
+               cold[id.index].generation == id.generation;
+    }
+    std::uint32_t slotOf(ColliderId id) const {
+        ENGINE_ASSERT(isLive(id), "collider id is stale or null; check contains() first");
+        return id.index;
+    }
+    ColliderId idOf(std::uint32_t slot) const { return {slot, cold[slot].generation}; }
+
+    std::uint32_t nextStamp() const {
+        if (++stamp == 0) {
+            for (Hot& h : hot)
+                h.stamp = 0;
+            stamp = 1;
+        }
+        return stamp;
+    }
+
+    bool accepts(std::uint32_t slot, const QueryFilter& f) const {
+        const Near& n = near[slot];
+        return (hot[slot].layerBit & f.mask) != 0 && (f.hitTriggers || !n.trigger) &&
+               (f.ignoreOwner == 0 || n.owner != f.ignoreOwner);
+    }
+
+    void place(std::uint32_t slot) {
+        const Cold& c = cold[slot];
+        near[slot].shape = WorldShape::make(c.desc, c.pose);
+        hot[slot].box = near[slot].shape.bounds();
+        if (c.desc.enabled)
+            grid.move(slot, hot[slot].box);
+        bullet.update(slot, near[slot].shape);
+    }
+
+    void addTrigger(std::uint32_t slot) {
+        triggers.insert(std::lower_bound(triggers.begin(), triggers.end(), slot), slot);
+    }
+    void dropTrigger(std::uint32_t slot) {
+        auto at = std::lower_bound(triggers.begin(), triggers.end(), slot);
+        if (at != triggers.end() && *at == slot)
+            triggers.erase(at);
+    }
+
+    void switchOn(std::uint32_t slot) {
+        cold[slot].desc.enabled = true;
+        grid.insert(slot, hot[slot].box);
+        bullet.setActive(slot, true);
+        if (near[slot].trigger)
+            addTrigger(slot);
+    }
+
+    // State first, then the exits, so the handler sees the collider already off.
+    void switchOff(std::uint32_t slot) {
+        cold[slot].desc.enabled = false;
+        grid.remove(slot);
+        bullet.setActive(slot, false);
+        dropTrigger(slot);
+        std::vector<TriggerEvent> exits;
+        ColliderId self = idOf(slot);
+        std::size_t kept = 0;
+        for (std::uint64_t key : pairs) {
+            if (triggerOf(key) != slot && otherOf(key) != slot)
+                pairs[kept++] = key;
+            else if (!enterPending(key)) // an enter never told needs no exit
+                exits.push_back({TriggerPhase::Exit, idOf(triggerOf(key)), idOf(otherOf(key)), self});
+        }
+        pairs.resize(kept);
+        for (const TriggerEvent& e : exits)
+            if (isLive(e.trigger) && isLive(e.other))
+                emit(e);
+    }
+
+    void emit(const TriggerEvent& e) {
+        if (!handler)
+            return;
+        struct Depth {
+            int& d;
+            explicit Depth(int& v) : d(v) { ++d; }
+            ~Depth() { --d; }
+        } depth(delivering);
+        handler(e);
+    }
+
+    bool shapesOverlap(std::uint32_t a, std::uint32_t b) {
+        const WorldShape& sa = near[a].shape;
+        const WorldShape& sb = near[b].shape;
+        if (sa.kind == ColliderShape::Sphere)
+            return sb.overlapsSphere(sa.centre, sa.radius);
+        if (sb.kind == ColliderShape::Sphere)
+            return sa.overlapsSphere(sb.centre, sb.radius);
+        return bullet.overlapping(a, b);
+    }
+
+    bool enterPending(std::uint64_t key) const {
+        return std::binary_search(enters.begin() + std::ptrdiff_t(enterCursor), enters.end(), key);
+    }
+
+    bool hasPair(std::uint64_t key) const { return std::binary_search(pairs.begin(), pairs.end(), key); }
+
+    // Casts never need to reach past the far corner of everything there is.
+    std::optional<float> reach(glm::vec3 origin) const {
+        auto b = bullet.bounds();
+        if (!b)
+            return std::nullopt;
+        glm::vec3 far = glm::max(glm::abs(origin - b->min), glm::abs(origin - b->max));
+        return glm::length(far) + 1.0f;
+    }
+
+    void collect(std::vector<ColliderId>& out) const {
+        std::sort(found.begin(), found.end());
+        for (const auto& f : found)
+            out.push_back(idOf(f.second));
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(Settings{}) {}
+PhysicsWorld::PhysicsWorld(const Settings& settings) : impl_(std::make_unique<Impl>(settings)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+ColliderId PhysicsWorld::add(const ColliderDesc& desc, const Pose& pose) {
+    checkDesc(desc);
+    Pose placed = checkedPose(pose);
+    Impl& w = *impl_;
+    std::uint32_t slot;
+    if (!w.freeSlots.empty()) {
+        slot = w.freeSlots.back();
+        w.freeSlots.pop_back();
+    } else {
+        slot = std::uint32_t(w.cold.size());
+        w.cold.emplace_back();
+        w.near.emplace_back();
+        w.hot.emplace_back();
+    }
+    Cold& c = w.cold[slot];
+    c.desc = desc;
+    c.pose = placed;
+    c.live = true;
+    Near& n = w.near[slot];
+    n.serial = w.nextSerial++;
+    n.owner = desc.owner;
+    n.body = desc.body;
+    n.trigger = desc.isTrigger;
+    n.shape = WorldShape::make(c.desc, c.pose);
+    w.hot[slot] = Hot{n.shape.bounds(), 1u << desc.layer, 0};
+    w.bullet.add(slot, n.shape, false);
+    ++w.live;
+    if (desc.enabled)
+        w.switchOn(slot);
+    return w.idOf(slot);
+}
+
+void PhysicsWorld::remove(ColliderId id) {
+    Impl& w = *impl_;
+    if (!w.isLive(id) || w.cold[id.index].removing)
+        return;
+    std::uint32_t slot = id.index;
+    w.cold[slot].removing = true;
+    if (w.cold[slot].desc.enabled)
+        w.switchOff(slot);
+    w.bullet.remove(slot);
+    Cold& c = w.cold[slot];
+    c.live = false;
+    c.removing = false;
+    c.desc = ColliderDesc{};
+    if (++c.generation == 0)
+        c.generation = 1;
+    w.freeSlots.push_back(slot);
+    --w.live;
+}
+
+bool PhysicsWorld::contains(ColliderId id) const {
+    return impl_->isLive(id);
+}
+std::size_t PhysicsWorld::size() const {
+    return impl_->live;
+}
+
+const ColliderDesc& PhysicsWorld::desc(ColliderId id) const {
+    return impl_->cold[impl_->slotOf(id)].desc;
+}
+
+void PhysicsWorld::setDesc(ColliderId id, const ColliderDesc& desc) {
+    checkDesc(desc);
+    Impl& w = *impl_;
+    std::uint32_t slot = w.slotOf(id);
+    if (!desc.enabled) {
+        setEnabled(id, false);
+        if (!w.isLive(id))
+            return;
+    }
+    bool on = w.cold[slot].desc.enabled;
+    if (on)
+        w.dropTrigger(slot);
+    Cold& c = w.cold[slot];
+    c.desc = desc;
+    c.desc.enabled = on;
+    Near& n = w.near[slot];
+    n.owner = desc.owner;
+    n.body = desc.body;
+    n.trigger = desc.isTrigger;
+    w.hot[slot].layerBit = 1u << desc.layer;
+    w.place(slot);
+    if (on && n.trigger)
+        w.addTrigger(slot);
+    if (!on && desc.enabled && !c.removing)
+        w.switchOn(slot);
+}
+
+void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
+    Impl& w = *impl_;
+    std::uint32_t slot = w.slotOf(id);
+    if (w.cold[slot].desc.enabled == enabled || (enabled && w.cold[slot].removing))
+        return;
+    if (enabled)
+        w.switchOn(slot);
+    else
+        w.switchOff(slot);
+}
+
+void PhysicsWorld::setBody(ColliderId id, BodyType body) {
+    Impl& w = *impl_;
+    std::uint32_t slot = w.slotOf(id);
+    w.cold[slot].desc.body = body;
+    w.near[slot].body = body;
+}
+
+const Pose& PhysicsWorld::pose(ColliderId id) const {
+    return impl_->cold[impl_->slotOf(id)].pose;
+}
+
+void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
+    Impl& w = *impl_;
+    std::uint32_t slot = w.slotOf(id);
+    w.cold[slot].pose = checkedPose(pose);
+    w.place(slot);
+}
+
+Aabb PhysicsWorld::bounds(ColliderId id) const {
+    return impl_->hot[impl_->slotOf(id)].box;
+}
+
+void PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, const QueryFilter& filter,
+                                 std::vector<ColliderId>& out) const {
+    ENGINE_ASSERT(finite(centre) && !std::isnan(radius), "overlap sphere must be finite");
+    out.clear();
+    if (radius < 0)
+        return;
+    const Impl& w = *impl_;
+    Aabb query{centre - glm::vec3(radius), centre + glm::vec3(radius)};
+    std::uint32_t stamp = w.nextStamp();
+    w.found.clear();
+    w.grid.query(query, [&](std::uint32_t slot) {
+        Hot& h = w.hot[slot];
+        if (h.stamp == stamp)
+            return;
+        h.stamp = stamp;
+        if ((h.layerBit & filter.mask) == 0 || !h.box.overlaps(query))
+            return;
+        const Near& n = w.near[slot];
+        if ((!filter.hitTriggers && n.trigger) || (filter.ignoreOwner != 0 && n.owner == filter.ignoreOwner))
+            return;
+        if (n.shape.overlapsSphere(centre, radius))
+            w.found.emplace_back(n.serial, slot);
+    });
+    w.collect(out);
+}
+
+std::vector<ColliderId> PhysicsWorld::overlapSphere(glm::vec3 centre, float radius,
+                                                    std::uint32_t mask) const {
+    std::vector<ColliderId> out;
+    QueryFilter filter;
+    filter.mask = mask;
+    overlapSphere(centre, radius, filter, out);
+    return out;
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                            const QueryFilter& filter) const {
+    glm::vec3 d = checkedDirection(origin, direction);
+    ENGINE_ASSERT(!std::isnan(maxDistance), "ray length must be a number");
+    Impl& w = *impl_;
+    w.bullet.sync();
+    auto reach = w.reach(origin);
+    if (!reach || maxDistance <= 0)
+        return std::nullopt;
+    float length = std::min(maxDistance, *reach);
+    auto hit = w.bullet.rayClosest(origin, origin + d * length, [&](std::uint32_t slot) {
+        return w.accepts(slot, filter) && !w.near[slot].shape.contains(origin);
+    });
+    if (!hit)
+        return std::nullopt;
+    float distance = hit->fraction * length;
+    return RayHit{w.idOf(hit->slot), origin + d * distance, hit->normal, distance};
+}
+
+std::optional<RayHit> PhysicsWorld::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                               float maxDistance, const QueryFilter& filter) const {
+    glm::vec3 d = checkedDirection(origin, direction);
+    ENGINE_ASSERT(!std::isnan(maxDistance) && std::isfinite(radius), "sphere cast must be finite");
+    Impl& w = *impl_;
+    w.bullet.sync();
+    auto reach = w.reach(origin);
+    if (!reach || maxDistance <= 0 || radius < 0)
+        return std::nullopt;
+    float length = std::min(maxDistance, *reach + radius);
+    WorldShape probe;
+    probe.radius = radius;
+    auto hit = w.bullet.sweepClosest(probe, origin, origin + d * length, [&](std::uint32_t slot) {
+        return w.accepts(slot, filter) && !w.near[slot].shape.overlapsSphere(origin, radius);
+    });
+    if (!hit)
+        return std::nullopt;
+    return RayHit{w.idOf(hit->slot), hit->point, hit->normal, hit->fraction * length};
+}
+
+std::vector<RayHit> PhysicsWorld::sphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
+                                                float maxDistance, const QueryFilter& filter) const {
+    glm::vec3 d = checkedDirection(origin, direction);
+    ENGINE_ASSERT(!std::isnan(maxDistance) && std::isfinite(radius), "sphere cast must be finite");
+    std::vector<RayHit> result;
+    if (radius < 0)
+        return result;
+    Impl& w = *impl_;
+    std::vector<ColliderId> starting;
+    overlapSphere(origin, radius, filter, starting);
+    for (ColliderId id : starting)
+        result.push_back({id, w.near[id.index].shape.closestPoint(origin), -d, 0.0f});
+    w.bullet.sync();
+    auto reach = w.reach(origin);
+    if (!reach || maxDistance <= 0)
+        return result;
+    float length = std::min(maxDistance, *reach + radius);
+    WorldShape probe;
+    probe.radius = radius;
+    std::vector<BulletScene::Hit> hits;
+    w.bullet.sweepAll(
+        probe, origin, origin + d * length,
+        [&](std::uint32_t slot) {
+            return w.accepts(slot, filter) && !w.near[slot].shape.overlapsSphere(origin, radius);
+        },
+        hits);
+    for (const auto& h : hits)
+        result.push_back({w.idOf(h.slot), h.point, h.normal, h.fraction * length});
+    std::stable_sort(result.begin(), result.end(), [&](const RayHit& a, const RayHit& b) {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        return w.near[a.collider.index].serial < w.near[b.collider.index].serial;
+    });
+    return result;
+}
+
+MoveResult PhysicsWorld::moveCharacter(ColliderId capsule, glm::vec3 delta,
+                                       const CharacterSettings& settings) {
+    Impl& w = *impl_;
+    std::uint32_t slot = w.slotOf(capsule);
+    ENGINE_ASSERT(w.near[slot].shape.kind == ColliderShape::Capsule,
+                  "moveCharacter needs a capsule collider");
+    ENGINE_ASSERT(finite(delta), "character motion must be finite");
+    Pose pose = w.cold[slot].pose;
+    if (!w.cold[slot].desc.enabled) {
+        pose.position += delta;
+        setPose(capsule, pose);
+        return {pose.position, CollidedNone};
+    }
+    w.bullet.sync();
+    const WorldShape shape = w.near[slot].shape;
+    const std::uint64_t owner = w.near[slot].owner;
+    BulletScene::SlotFilter blocks = [&w, slot, owner, mask = settings.mask](std::uint32_t other) {
+        const Near& n = w.near[other];
+        return other != slot && !n.trigger && (w.hot[other].layerBit & mask) != 0 &&
+               (owner == 0 || n.owner != owner);
+    };
+    CharacterMover mover(
+        [&](glm::vec3 from, glm::vec3 to) -> std::optional<CharacterMover::Contact> {
+            auto hit = w.bullet.sweepClosest(shape, from, to, blocks);
+            if (!hit)
+                return std::nullopt;
+            return CharacterMover::Contact{hit->fraction, hit->normal};
+        },
+        [&](glm::vec3 at) -> std::optional<CharacterMover::Push> {
+            WorldShape placed = shape;
+            placed.centre = at;
+            auto push = w.bullet.deepestOverlap(slot, placed, blocks);
+            if (!push)
+                return std::nullopt;
+            return CharacterMover::Push{push->normal, push->depth};
+        },
+        settings);
+    MoveResult result;
+    glm::vec3 end = mover.move(shape.centre, delta, result.flags);
+    pose.position += end - shape.centre;
+    setPose(capsule, pose);
+    result.position = pose.position;
+    return result;
+}
+
+void PhysicsWorld::setTriggerHandler(TriggerHandler handler) {
+    ENGINE_ASSERT(impl_->delivering == 0, "the trigger handler can't be replaced from inside itself");
+    impl_->handler = std::move(handler);
+}
+
+void PhysicsWorld::updateTriggers() {
+    Impl& w = *impl_;
+    ENGINE_ASSERT(
+        w.delivering == 0,
+        "updateTriggers can't run while trigger events are delivered; it runs once per physics step");
+    w.nextPairs.clear();
+    for (std::uint32_t t : w.triggers) {
+        const Near& tn = w.near[t];
+        const Aabb tbox = w.hot[t].box;
+        bool tBody = tn.body != BodyType::None;
+        std::uint32_t stamp = w.nextStamp();
+        w.hot[t].stamp = stamp;
+        w.candidates.clear();
+        w.grid.query(tbox, [&](std::uint32_t o) {
+            Hot& h = w.hot[o];
+            if (h.stamp == stamp)
+                return;
+            h.stamp = stamp;
+            const Near& on = w.near[o];
+            // A pair of triggers is found once, from the lower slot.
+            if ((on.trigger && o < t) || (!tBody && on.body == BodyType::None) ||
+                (tn.owner != 0 && tn.owner == on.owner) || !h.box.overlaps(tbox))
+                return;
+            w.candidates.push_back(o);
+        });
+        for (std::uint32_t o : w.candidates)
+            if (w.shapesOverlap(t, o))
+                w.nextPairs.push_back(pairKey(t, o));
+    }
+    std::sort(w.nextPairs.begin(), w.nextPairs.end());
+
+    std::vector<std::uint64_t> exits, stays;
+    w.enters.clear();
+    w.enterCursor = 0;
+    std::set_difference(w.pairs.begin(), w.pairs.end(), w.nextPairs.begin(), w.nextPairs.end(),
+                        std::back_inserter(exits));
+    std::set_difference(w.nextPairs.begin(), w.nextPairs.end(), w.pairs.begin(), w.pairs.end(),
+                        std::back_inserter(w.enters));
+    std::set_intersection(w.nextPairs.begin(), w.nextPairs.end(), w.pairs.begin(), w.pairs.end(),
+                          std::back_inserter(stays));
+    w.pairs.swap(w.nextPairs);
+
+    // Ids are taken now: a slot freed and reused by the handler must not inherit these events.
+    auto eventsOf = [&](const std::vector<std::uint64_t>& keys, TriggerPhase phase) {
+        std::vector<TriggerEvent> events;
+        events.reserve(keys.size());
+        for (std::uint64_t key : keys)
+            events.push_back({phase, w.idOf(triggerOf(key)), w.idOf(otherOf(key)), {}});
+        return events;
+    };
+    auto exitEvents = eventsOf(exits, TriggerPhase::Exit);
+    auto enterEvents = eventsOf(w.enters, TriggerPhase::Enter);
+    auto stayEvents = eventsOf(stays, TriggerPhase::Stay);
+    auto stillOn = [&](const TriggerEvent& e) {
+        return w.isLive(e.trigger) && w.isLive(e.other) && w.hasPair(pairKey(e.trigger.index, e.other.index));
+    };
+    for (const TriggerEvent& e : exitEvents)
+        if (w.isLive(e.trigger) && w.isLive(e.other))
+            w.emit(e);
+    for (const TriggerEvent& e : enterEvents) {
+        ++w.enterCursor;
+        if (stillOn(e))
+            w.emit(e);
+    }
+    w.enters.clear();
+    w.enterCursor = 0;
+    for (const TriggerEvent& e : stayEvents)
+        if (stillOn(e))
+            w.emit(e);
+}
+
+bool PhysicsWorld::inContact(ColliderId a, ColliderId b) const {
+    const Impl& w = *impl_;
+    if (!w.isLive(a) || !w.isLive(b))
+        return false;
+    return w.hasPair(pairKey(a.index, b.index)) || w.hasPair(pairKey(b.index, a.index));
+}
+
+} // namespace engine
