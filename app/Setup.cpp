@@ -1,7 +1,10 @@
 #include "app/Setup.h"
 
 #include "engine/content/Content.h"
+#include "engine/content/Scenes.h"
 #include "engine/core/Random.h"
+#include "engine/navigation/RegisterNavigation.h"
+#include "engine/navigation/SceneNavigation.h"
 #include "engine/prefs/Prefs.h"
 
 namespace app {
@@ -11,6 +14,8 @@ void registerEverything() {
     if (done)
         return;
     done = true;
+    engine::registerNavigation();
+    engine::Scenes::addLoadStep(engine::SceneNavigation::sceneLoaded);
 }
 
 void startProgram(const Options& options) {
