@@ -1,0 +1,107 @@
+#include "engine/input/ScriptedInput.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reset.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+#include <deque>
+#include <fmt/format.h>
+#include <functional>
+#include <glm/common.hpp>
+#include <optional>
+
+namespace engine {
+
+namespace {
+constexpr int finger = 0;
+
+struct State {
+    std::deque<std::function<void()>> steps;
+};
+State state;
+const bool registered = (Reset::add([] { state = State{}; }), true);
+
+void playStep() {
+    if (state.steps.empty())
+        return;
+    auto step = std::move(state.steps.front());
+    state.steps.pop_front();
+    step();
+}
+
+void queue(std::function<void()> step) {
+    (void)registered;
+    static const bool installed = (Input::addFeeder(playStep), true);
+    (void)installed;
+    state.steps.push_back(std::move(step));
+}
+
+std::optional<glm::vec2> centreOf(std::string_view path, std::string_view what) {
+    std::optional<glm::vec2> centre = UiRect::screenCentreOf(path);
+    if (!centre)
+        Log::error(
+            fmt::format("Can't {} UI element \"{}\": no entity with this path under a canvas", what, path));
+    return centre;
+}
+} // namespace
+
+void ScriptedInput::move(glm::vec2 axes) {
+    axes = glm::clamp(axes, glm::vec2(-1.0f), glm::vec2(1.0f));
+    Input::setAxis(Input::MoveX, axes.x);
+    Input::setAxis(Input::MoveY, axes.y);
+}
+
+void ScriptedInput::look(glm::vec2 delta) {
+    Input::setAxis(Input::LookX, delta.x);
+    Input::setAxis(Input::LookY, delta.y);
+}
+
+void ScriptedInput::run(bool running) {
+    Input::setButton(Input::Run, running);
+}
+
+void ScriptedInput::tap(glm::vec2 screenPoint) {
+    queue([screenPoint] { Input::beginTouch(finger, screenPoint); });
+    queue([] { Input::endTouch(finger); });
+}
+
+void ScriptedInput::drag(glm::vec2 from, glm::vec2 to, int frames) {
+    ENGINE_ASSERT(frames >= 1, "a drag moves in at least one frame");
+    queue([from] { Input::beginTouch(finger, from); });
+    for (int i = 1; i <= frames; ++i) {
+        const glm::vec2 at = from + (to - from) * (float(i) / float(frames));
+        queue([at] { Input::moveTouch(finger, at); });
+    }
+    queue([] { Input::endTouch(finger); });
+}
+
+bool ScriptedInput::tapElement(std::string_view path) {
+    std::optional<glm::vec2> centre = centreOf(path, "tap");
+    if (centre)
+        tap(*centre);
+    return centre.has_value();
+}
+
+bool ScriptedInput::dragElement(std::string_view path, glm::vec2 to, int frames) {
+    std::optional<glm::vec2> centre = centreOf(path, "drag");
+    if (centre)
+        drag(*centre, to, frames);
+    return centre.has_value();
+}
+
+bool ScriptedInput::dragElementTo(std::string_view path, std::string_view targetPath, int frames) {
+    std::optional<glm::vec2> from = centreOf(path, "drag");
+    std::optional<glm::vec2> to = from ? centreOf(targetPath, "drop on") : std::nullopt;
+    if (to)
+        drag(*from, *to, frames);
+    return to.has_value();
+}
+
+std::size_t ScriptedInput::pendingSteps() {
+    return state.steps.size();
+}
+
+} // namespace engine
