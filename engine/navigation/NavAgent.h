@@ -9,9 +9,10 @@ namespace engine {
 
 // Walks its entity over the scene's navmesh: each navigation step moves it along its path and writes the
 // entity's position (and, with updateRotation, turns it toward where it walks at angularSpeed). Moving the
-// entity's transform from code warps the agent there. The agent joins the navmesh when it is enabled and
-// the navmesh is ready, or at the next navigation step; calls made before that are kept and applied then.
-// Disabling it takes it off the navmesh. Every call is safe from inside any hook or callback.
+// entity's transform from code warps the agent there, keeping its destination, when the navmesh is within
+// the agent's height of that point. The agent joins the navmesh when it is enabled and there is one, or at
+// the next navigation step; calls made before that are kept and applied then. Disabling it takes it off
+// the navmesh. Every call is safe from inside any hook or callback.
 // [Units: metres, seconds, degrees]
 class NavAgent : public Component {
 public:

@@ -86,7 +86,7 @@ public:
     std::optional<glm::vec3> nearestPoint(glm::vec3 point, int areaMask = allAreas) const;
 
     // A uniformly random point of the sphere around `centre`, moved to the nearest navmesh point within
-    // `radius` of it (so up to 2 * radius from `centre`). One draw of the engine's random source.
+    // `radius` of it (so up to 2 * radius from `centre`). Draws from the engine's random source.
     std::optional<glm::vec3> randomPointInSphere(glm::vec3 centre, float radius,
                                                  int areaMask = allAreas) const;
     // A random navmesh point whose horizontal distance from `centre` is at most `radius` and whose height

@@ -8,7 +8,7 @@ namespace engine {
 // The agent size and voxel settings the scene's navmesh is built for; the first enabled one in the world
 // counts, and a scene without one uses the defaults of NavBuildSettings. Content fields have the names of
 // NavBuildSettings' members. Enabling, disabling or changing it rebuilds the navmesh at the next
-// navigation step. [Units: metres, degrees, m²]
+// navigation step. Safe to change from inside any hook or callback. [Units: metres, degrees, m²]
 class NavSceneSettings : public Component {
 public:
     static void registerType();

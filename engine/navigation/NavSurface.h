@@ -11,7 +11,8 @@ namespace engine {
 // Marks its entity's shape as navigation input of the scene: walkable ground or an obstacle. The shape is
 // the entity's box colliders, as the installed collider reader gives them; when it gives none, the
 // surface's own box (`center`, `size`, in the entity's local frame, like a box collider). Enabling,
-// disabling or changing a surface rebuilds the scene's navmesh at the next navigation step.
+// disabling or changing a surface rebuilds the scene's navmesh at the next navigation step. Every call is
+// safe from inside any hook or callback.
 class NavSurface : public Component {
 public:
     // World-space boxes of an entity's colliders (kind and area are the surface's). Installed by whoever
