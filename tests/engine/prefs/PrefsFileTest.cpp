@@ -225,6 +225,46 @@ TEST_F(PrefsFileTest, AFolderThatCannotBeMadeKeepsTheStoreInMemory) {
     EXPECT_EQ(readFile(dir / "plain"), "a file, not a folder");
 }
 
+TEST_F(PrefsFileTest, AWriteLockedByAnotherProgramIsAnErrorLineAndTheNextWriteSucceeds) {
+    int holding[2], release[2];
+    ASSERT_EQ(pipe(holding), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        Prefs::openFile(dir);
+        Prefs::setInt("Coins", 1);
+        Prefs::flush();
+        Prefs::setInt("Coins", 2); // holds the write lock until the parent says so
+        char byte = 1;
+        if (write(holding[1], &byte, 1) != 1 || read(release[0], &byte, 1) != 1)
+            _exit(2);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(holding[0], &byte, 1), 1);
+
+    Prefs::openFile(dir);
+    EXPECT_EQ(Prefs::getInt("Coins"), 1);
+    Prefs::setInt("Cash", 5);
+    ASSERT_EQ(Log::errorCount(), 1u);
+    EXPECT_EQ(Log::lines()[0].text,
+              "Prefs: could not write Cash to " + file.string() + ": database is locked");
+    EXPECT_FALSE(Prefs::hasKey("Cash"));
+
+    ASSERT_EQ(write(release[1], &byte, 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int fd : {holding[0], holding[1], release[0], release[1]})
+        close(fd);
+    Prefs::setInt("Cash", 6);
+    Prefs::close();
+    Prefs::openFile(dir);
+    EXPECT_EQ(Prefs::getInt("Cash"), 6);
+    EXPECT_EQ(Prefs::getInt("Coins"), 1);
+    EXPECT_EQ(Log::errorCount(), 1u);
+}
+
 // A child writes "counter" and its paired "check" and flushes them together, over and over, and is killed
 // at random moments; each time the file must open as a store whose pair agrees and whose counter is at
 // least the one the child had flushed when it said so.

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -204,9 +206,10 @@ TEST_F(PrefsDataDirTest, FollowsXdgDataHomeThenHome) {
 TEST_F(PrefsDataDirTest, WithoutHomeUsesTheUserDatabase) {
     unsetenv("XDG_DATA_HOME");
     unsetenv("HOME");
-    std::filesystem::path dir = Prefs::defaultDataDir();
-    EXPECT_TRUE(dir.is_absolute()) << dir;
-    EXPECT_EQ(dir.filename(), "stealth");
+    const passwd* user = getpwuid(getuid());
+    if (!user || !user->pw_dir || !*user->pw_dir)
+        GTEST_SKIP() << "this user has no entry in the user database";
+    EXPECT_EQ(Prefs::defaultDataDir(), std::filesystem::path(user->pw_dir) / ".local/share/stealth");
 }
 
 } // namespace
