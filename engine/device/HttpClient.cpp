@@ -1,0 +1,240 @@
+#include "engine/device/HttpClient.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Reset.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/device/AddressInternal.h"
+#include "engine/device/Network.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <curl/curl.h>
+#include <deque>
+#include <fmt/format.h>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+namespace {
+struct Job {
+    std::shared_ptr<HttpRequest> request;
+    HttpClient::Callback done;
+    ObjectId owner;
+    bool hasOwner = false;
+    double timeout = 10;
+    std::size_t maxBody = 0;
+    std::atomic<bool> cancel{false};
+    std::thread worker;
+    // Written by the worker before it reports the job finished.
+    long status = 0;
+    std::string body;
+    std::string error;
+    bool tooLarge = false;
+    bool finished = false; // guarded by Finished::mutex
+};
+
+// Where workers report; the main thread takes the reports at delivery.
+struct Finished {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::shared_ptr<Job>> jobs;
+};
+Finished& finished() {
+    static Finished f;
+    return f;
+}
+
+void report(const std::shared_ptr<Job>& job) {
+    Finished& f = finished();
+    {
+        std::lock_guard lock(f.mutex);
+        job->finished = true;
+        f.jobs.push_back(job);
+    }
+    f.changed.notify_all();
+}
+
+struct State {
+    std::vector<std::shared_ptr<Job>> pending; // started, not yet delivered
+    double timeout = 10;
+    std::size_t maxBody = std::size_t(1) << 20;
+    bool wait = false;
+};
+State state;
+
+void joinAll() {
+    for (auto& job : state.pending)
+        job->cancel = true;
+    for (auto& job : state.pending)
+        if (job->worker.joinable())
+            job->worker.join();
+}
+
+const bool registered = (Reset::add([] {
+                             joinAll();
+                             {
+                                 std::lock_guard lock(finished().mutex);
+                                 finished().jobs.clear();
+                             }
+                             state = State{};
+                         }),
+                         true);
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* job = static_cast<Job*>(user);
+    const std::size_t n = size * count;
+    if (job->body.size() + n > job->maxBody) {
+        job->tooLarge = true;
+        return 0; // aborts the transfer
+    }
+    job->body.append(data, n);
+    return n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Job*>(user)->cancel ? 1 : 0;
+}
+
+void fetch(const std::shared_ptr<Job>& job) {
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        job->error = "the transfer could not be set up";
+        report(job);
+        return;
+    }
+    char message[CURL_ERROR_SIZE] = {};
+    const long timeoutMs = std::max(1L, long(job->timeout * 1000.0));
+    curl_easy_setopt(curl, CURLOPT_URL, job->request->url().c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Timeouts must not use signals in a threaded program.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, job.get());
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, job.get());
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &job->status);
+    curl_easy_cleanup(curl);
+    if (job->tooLarge)
+        job->error = fmt::format("the response is larger than {} bytes", job->maxBody);
+    else if (rc != CURLE_OK)
+        job->error = message[0] ? message : curl_easy_strerror(rc);
+    else if (job->status >= 400)
+        job->error = fmt::format("HTTP {}", job->status);
+    if (!job->error.empty())
+        job->body.clear();
+    report(job);
+}
+
+} // namespace
+
+void HttpClient::install() {
+    (void)registered;
+    static const bool installed = [] {
+        // Before any worker exists: the global set-up is not thread-safe.
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        World::get().addSystem(FramePhase::AfterSequences, HttpClient::deliver);
+        return true;
+    }();
+    (void)installed;
+}
+std::shared_ptr<const HttpRequest> HttpClient::get(std::string url, Callback done, const Object* owner) {
+    install();
+    auto job = std::make_shared<Job>();
+    job->request = std::make_shared<HttpRequest>(std::move(url));
+    job->done = std::move(done);
+    if (owner) {
+        job->owner = owner->id();
+        job->hasOwner = true;
+    }
+    job->timeout = state.timeout;
+    job->maxBody = state.maxBody;
+    state.pending.push_back(job);
+    const std::string& address = job->request->url();
+    if (!address::isWeb(address)) {
+        job->error = "only http and https addresses are fetched";
+        report(job);
+    } else if (Network::offline()) {
+        Trace::record("http", "get " + address);
+        job->error = "offline";
+        report(job);
+    } else {
+        Trace::record("http", "get " + address);
+        job->worker = std::thread([job] { fetch(job); });
+    }
+    return job->request;
+}
+
+void HttpClient::setTimeout(double seconds) {
+    (void)registered;
+    ENGINE_ASSERT(seconds > 0, "a request's time limit is positive");
+    state.timeout = seconds;
+}
+
+void HttpClient::setMaxBodySize(std::size_t bytes) {
+    (void)registered;
+    ENGINE_ASSERT(bytes > 0, "a body size limit is positive");
+    state.maxBody = bytes;
+}
+
+void HttpClient::setWaitForResults(bool wait) {
+    (void)registered;
+    state.wait = wait;
+}
+
+std::size_t HttpClient::pending() {
+    return state.pending.size();
+}
+
+void HttpClient::waitForWorkers() {
+    Finished& f = finished();
+    std::unique_lock lock(f.mutex);
+    f.changed.wait(lock, [] {
+        return std::all_of(state.pending.begin(), state.pending.end(),
+                           [](const auto& job) { return job->finished; });
+    });
+}
+
+void HttpClient::deliver() {
+    Finished& f = finished();
+    std::deque<std::shared_ptr<Job>> ready;
+    {
+        std::unique_lock lock(f.mutex);
+        if (state.wait)
+            f.changed.wait(lock, [] {
+                return std::all_of(state.pending.begin(), state.pending.end(),
+                                   [](const auto& job) { return job->finished; });
+            });
+        ready.swap(f.jobs);
+    }
+    for (const auto& job : ready) {
+        if (job->worker.joinable())
+            job->worker.join();
+        std::erase(state.pending, job);
+        HttpRequest& r = *job->request;
+        r.status_ = job->status;
+        r.body_ = std::move(job->body);
+        r.error_ = std::move(job->error);
+        r.done_ = true;
+        if (r.error_.empty())
+            Trace::record("http", fmt::format("done {} {}", r.url_, r.status_));
+        else
+            Trace::record("http", fmt::format("failed {} {}", address::printable(r.url_), r.error_));
+        if (job->done && (!job->hasOwner || Object::resolve(job->owner)))
+            job->done(r);
+    }
+}
+
+} // namespace engine

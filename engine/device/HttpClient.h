@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/device/HttpRequest.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// HTTP GET of small text files. Each request runs on a worker thread, with TLS certificates and host
+// names verified, redirects followed (http and https only) and a time limit; its outcome is delivered on
+// the main thread by a World system at FramePhase::AfterSequences, in the order requests finish. A
+// failure (no route, refused, timed out, an HTTP error status, a body over the size limit) is never
+// fatal: it is delivered like a success, with the reason in error(). While Network::offline() is set,
+// requests fail at once with "offline" and nothing is sent.
+//
+// Trace (kind "http"): "get <url>" when requested; "done <url> <status>" or "failed <url> <reason>" when
+// delivered.
+//
+// With waitForResults(true) (headless runs, tests) each frame's delivery first waits for every running
+// request, so a request is always delivered at the first delivery point after it was made and runs stay
+// repeatable. Main thread only, except for the workers' own code.
+class HttpClient {
+public:
+    using Callback = std::function<void(const HttpRequest&)>;
+
+    // Starts a request. `done` runs at delivery (not inside this call), unless `owner` is given and has
+    // been destroyed by then. Safe from inside a callback: the new request is delivered at a later frame.
+    static std::shared_ptr<const HttpRequest> get(std::string url, Callback done = {},
+                                                  const Object* owner = nullptr);
+
+    // [Units: s] [Limit: > 0] default 10
+    static void setTimeout(double seconds);
+    // [Units: bytes] [Limit: > 0] default 1 MiB
+    static void setMaxBodySize(std::size_t bytes);
+    // default false
+    static void setWaitForResults(bool wait);
+
+    // Requests started and not yet delivered.
+    static std::size_t pending();
+    // Blocks until no worker is running (each ends within its timeout); delivery still waits for its
+    // frame phase.
+    static void waitForWorkers();
+
+private:
+    static void install();
+    // The World system: hands finished requests to their callbacks.
+    static void deliver();
+};
+
+} // namespace engine

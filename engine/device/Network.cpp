@@ -1,0 +1,79 @@
+#include "engine/device/Network.h"
+
+#include "engine/core/Reset.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+struct State {
+    bool offline = false;
+    std::filesystem::path routes = "/proc/net/route";
+};
+State state;
+const bool registered = (Reset::add([] { state = State{}; }), true);
+
+constexpr unsigned long routeUp = 0x1;
+
+bool isModem(std::string_view iface) {
+    constexpr std::array<std::string_view, 4> prefixes = {"rmnet", "wwan", "ppp", "ccmni"};
+    for (std::string_view p : prefixes)
+        if (iface.starts_with(p))
+            return true;
+    return false;
+}
+} // namespace
+
+Network::Reachability Network::reachability() {
+    (void)registered;
+    if (state.offline)
+        return Reachability::NotReachable;
+    std::ifstream in(state.routes);
+    std::string line;
+    // The first line names the columns: Iface Destination Gateway Flags RefCnt Use Metric Mask ...
+    if (!std::getline(in, line))
+        return Reachability::NotReachable;
+    Reachability found = Reachability::NotReachable;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string iface, destination, gateway, flags, refCnt, use, metric, mask;
+        if (!(row >> iface >> destination >> gateway >> flags >> refCnt >> use >> metric >> mask))
+            continue;
+        if (destination != "00000000" || mask != "00000000")
+            continue;
+        unsigned long flagBits = 0;
+        try {
+            flagBits = std::stoul(flags, nullptr, 16);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (!(flagBits & routeUp))
+            continue;
+        // A local network wins over a modem when both carry a default route.
+        if (!isModem(iface))
+            return Reachability::ViaLocalNetwork;
+        found = Reachability::ViaCarrierData;
+    }
+    return found;
+}
+
+void Network::setOffline(bool offline) {
+    (void)registered;
+    state.offline = offline;
+}
+
+bool Network::offline() {
+    return state.offline;
+}
+
+void Network::setRouteTable(std::filesystem::path file) {
+    (void)registered;
+    state.routes = std::move(file);
+}
+
+} // namespace engine

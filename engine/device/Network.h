@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+// Whether the device can reach the network, read from the system's IPv4 routing table: a default route
+// that is up means reachable, through carrier data when its interface is a mobile modem's (rmnet, wwan,
+// ppp, ccmni), through a local network otherwise. Read afresh on each call. Main thread only.
+class Network {
+public:
+    enum class Reachability { NotReachable, ViaCarrierData, ViaLocalNetwork };
+
+    static Reachability reachability();
+
+    // Forces NotReachable whatever the routes say (the --offline setting); HTTP requests then fail at
+    // once without touching the network. default false
+    static void setOffline(bool offline);
+    static bool offline();
+
+    // The routing table to read. default /proc/net/route
+    static void setRouteTable(std::filesystem::path file);
+};
+
+} // namespace engine
