@@ -23,6 +23,13 @@ void Trace::record(std::string_view kind, std::string_view text) {
     if (!state.echo && state.lines.size() >= state.capacity)
         return;
     std::string line = fmt::format("{:.3f} {} {}", Time::time(), kind, text);
+    // One effect, one line: a text with line breaks (a saved string, say) keeps them escaped.
+    if (line.find_first_of("\n\r") != std::string::npos) {
+        std::string escaped;
+        for (char c : line)
+            escaped += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+        line = std::move(escaped);
+    }
     if (state.echo) {
         std::fputs(line.c_str(), state.echo);
         std::fputc('\n', state.echo);

@@ -39,6 +39,8 @@ TEST(Trace, LinesCarryGameTimeAndKind) {
     EXPECT_EQ(Trace::lines()[0], "1.250 event OnTaskCompleted");
     EXPECT_EQ(Trace::find("event", "OnTask").size(), 1u);
     EXPECT_TRUE(Trace::find("even").empty());
+    Trace::record("pref", "set Note string a\nb");
+    EXPECT_EQ(Trace::lines()[1], "1.250 pref set Note string a\\nb");
 }
 
 } // namespace
