@@ -2,11 +2,31 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Reset.h"
 #include "engine/ui/Screen.h"
 
 #include <algorithm>
 
 namespace engine {
+
+namespace {
+// Disabling comes before destruction, so the list never holds a destroyed canvas.
+std::vector<Canvas*> enabledList;
+const bool registered = (Reset::add([] { enabledList.clear(); }), true);
+} // namespace
+
+const std::vector<Canvas*>& Canvas::enabledCanvases() {
+    return enabledList;
+}
+
+void Canvas::onEnable() {
+    (void)registered;
+    enabledList.push_back(this);
+}
+
+void Canvas::onDisable() {
+    std::erase(enabledList, this);
+}
 
 void Canvas::setReferenceSize(glm::vec2 size) {
     ENGINE_ASSERT(size.x > 0 && size.y > 0, "a canvas's reference size is positive");

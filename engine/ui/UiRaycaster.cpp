@@ -1,6 +1,6 @@
 #include "engine/ui/UiRaycaster.h"
 
-#include "engine/core/World.h"
+#include "engine/core/Entity.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
@@ -12,21 +12,30 @@ namespace engine {
 namespace {
 // Walks a canvas's tree in draw order, appending the graphics under the point bottom first.
 void collect(const Entity& entity, const UiRect::Frame& frame, glm::vec2 point, std::vector<Graphic*>& out) {
-    for (const auto& c : entity.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->isActiveAndEnabled() && !g->isDestroying() && g->raycastTarget() &&
-            frame.box.contains(point) && g->acceptsHit(frame.box.normalised(point)))
-            out.push_back(g);
-    }
+    if (frame.box.contains(point))
+        for (const auto& c : entity.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && g->raycastTarget() && g->isActiveAndEnabled() && !g->isDestroying() &&
+                g->acceptsHit(frame.box.normalised(point)))
+                out.push_back(g);
+        }
     for (const Transform* child : entity.transform().children()) {
         const Entity& e = child->entity();
-        // A nested canvas is laid out on its own, over the whole screen.
         if (!e.activeInHierarchy() || e.isDestroying())
             continue;
-        if (const Canvas* nested = e.getComponent<Canvas>())
+        // A nested canvas is laid out on its own, over the whole screen.
+        const Canvas* nested = nullptr;
+        const UiRect* rect = nullptr;
+        for (const auto& c : e.components()) {
+            if (!nested)
+                nested = dynamic_cast<const Canvas*>(c.get());
+            if (!rect)
+                rect = dynamic_cast<const UiRect*>(c.get());
+        }
+        if (nested)
             collect(e, UiRect::canvasFrame(*nested), point, out);
         else
-            collect(e, UiRect::childFrame(frame, e), point, out);
+            collect(e, UiRect::childFrame(frame, e, rect), point, out);
     }
 }
 
@@ -40,10 +49,10 @@ bool hasCanvasAbove(const Entity& entity) {
 
 std::vector<Graphic*> UiRaycaster::raycastAll(glm::vec2 screenPoint) {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : World::get().findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && !hasCanvasAbove(c->entity()))
+    for (Canvas* c : Canvas::enabledCanvases())
+        if (!c->isDestroying() && !hasCanvasAbove(c->entity()))
             canvases.push_back(c);
-    // findObjectsOfType lists in creation order; a stable sort keeps it among equal orders.
+    // Listed in enabling order; a stable sort keeps it among equal orders.
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
     std::vector<Graphic*> hits;

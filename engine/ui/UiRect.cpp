@@ -23,7 +23,10 @@ UiRect::Frame UiRect::canvasFrame(const Canvas& canvas) {
 }
 
 UiRect::Frame UiRect::childFrame(const Frame& parent, const Entity& child) {
-    const UiRect* rect = child.getComponent<UiRect>();
+    return childFrame(parent, child, child.getComponent<UiRect>());
+}
+
+UiRect::Frame UiRect::childFrame(const Frame& parent, const Entity& child, const UiRect* rect) {
     if (!rect)
         return parent;
     const glm::vec3 local = child.transform().localScale();

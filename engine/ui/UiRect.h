@@ -48,6 +48,8 @@ public:
     static Frame canvasFrame(const Canvas& canvas);
     // The frame of `child` inside its parent's frame (its own rectangle, or the parent's when it has none).
     static Frame childFrame(const Frame& parent, const Entity& child);
+    // The same with the child's UiRect already looked up (nullptr when it has none).
+    static Frame childFrame(const Frame& parent, const Entity& child, const UiRect* rect);
     // The centre on the screen of the element at a world path ("Canvas/Menu/Play"); nullopt when no such
     // entity exists or it is under no canvas. [Units: screen px]
     static std::optional<glm::vec2> screenCentreOf(std::string_view path);
