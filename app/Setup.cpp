@@ -1,11 +1,17 @@
 #include "app/Setup.h"
 
+#include "engine/audio/AudioComponents.h"
 #include "engine/content/Content.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/Random.h"
+#include "engine/device/HttpClient.h"
+#include "engine/device/Network.h"
 #include "engine/navigation/RegisterNavigation.h"
 #include "engine/navigation/SceneNavigation.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scenario/InputSteps.h"
+#include "engine/ui/UiComponents.h"
+#include "platform/tween/TweenComponents.h"
 
 namespace app {
 
@@ -14,6 +20,9 @@ void registerEverything() {
     if (done)
         return;
     done = true;
+    engine::registerUiComponents();
+    engine::registerAudioComponents();
+    tween::registerTweenComponents();
     engine::registerNavigation();
     engine::Scenes::addLoadStep(engine::SceneNavigation::sceneLoaded);
 }
@@ -23,6 +32,10 @@ void startProgram(const Options& options) {
     if (!options.contentDir.empty())
         engine::Content::setRoot(options.contentDir);
     engine::Random::seed(options.seed);
+    if (options.offline)
+        engine::Network::setOffline(true);
+    // Headless runs repeat exactly: answers arrive at a fixed point of the frame, not when the wire says.
+    engine::HttpClient::setWaitForResults(options.headless);
     if (options.memoryStore)
         engine::Prefs::openInMemory();
     else

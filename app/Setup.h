@@ -11,6 +11,8 @@ struct Options {
     std::filesystem::path contentDir; // empty: the content folder the program was built with
     std::uint64_t seed = 1;
     bool memoryStore = false;
+    bool offline = false; // the network reads as unreachable
+    bool headless = true; // no window: scripted input, repeatable timing
 };
 
 // Registers every component type and content checker of the engine and the game. Idempotent.

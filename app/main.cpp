@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "where saved data lives (default: the user's data directory)");
     cli.add_option("--content", contentDir, "the content folder");
     cli.add_option("--seed", options.seed, "seed of the random source");
+    cli.add_flag("--offline", options.offline, "play as if the network were unreachable");
 
     auto* playCmd = cli.add_subcommand("play", "play the game");
     bool headless = false;

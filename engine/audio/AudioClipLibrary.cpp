@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 
 #include "engine/core/Log.h"
+#include "engine/content/Content.h"
 #include "engine/core/Reset.h"
 
 #include <fmt/format.h>
@@ -10,7 +11,6 @@ namespace engine {
 
 namespace {
 struct State {
-    std::filesystem::path root = "content";
     std::map<std::string, AudioClipPtr, std::less<>> cache;
 };
 State state;
@@ -31,7 +31,7 @@ AudioClipPtr loadCached(const ResourcePath& path, std::string& error, bool& miss
             error = fmt::format("resource path \"{}\" leaves the content folder", path.path);
             return nullptr;
         }
-    std::filesystem::path file = state.root / relative;
+    std::filesystem::path file = Content::root() / relative;
     if (file.extension() != ".wav")
         file += ".wav";
     std::error_code ec;
@@ -46,16 +46,6 @@ AudioClipPtr loadCached(const ResourcePath& path, std::string& error, bool& miss
     return clip;
 }
 } // namespace
-
-void AudioClipLibrary::setContentRoot(std::filesystem::path root) {
-    (void)registered;
-    state.root = std::move(root);
-    state.cache.clear();
-}
-
-const std::filesystem::path& AudioClipLibrary::contentRoot() {
-    return state.root;
-}
 
 AudioClipPtr AudioClipLibrary::load(const ResourcePath& path) {
     if (path.empty())

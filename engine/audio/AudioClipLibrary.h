@@ -13,9 +13,6 @@ namespace engine {
 // Main thread only.
 class AudioClipLibrary {
 public:
-    // default "content" (relative to the working directory)
-    static void setContentRoot(std::filesystem::path root);
-    static const std::filesystem::path& contentRoot();
 
     // nullptr for an empty path or a missing file. A path that leaves the content root, or a file that is
     // not a WAV file, gives nullptr and an error line naming the file.

@@ -31,12 +31,7 @@ std::vector<Content::Checker>& checkers() {
     static std::vector<Content::Checker> list;
     return list;
 }
-const bool registered = (Reset::add([] {
-                             fs::path root = state().root;
-                             state() = State{};
-                             state().root = root;
-                         }),
-                         true);
+const bool registered = (Reset::add([] { state() = State{}; }), true);
 
 const char* const objectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
                                   "rotation", "scale", "components", "children", "template"};

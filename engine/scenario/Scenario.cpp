@@ -8,6 +8,7 @@
 #include "engine/core/Reset.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/scenario/InputSteps.h"
 
 #include <fmt/format.h>
 #include <map>
@@ -170,6 +171,7 @@ void installBuiltIns() {
     kinds().emplace("call", callStep);
     kinds().emplace("setActive", setActiveStep);
     kinds().emplace("move", moveStep);
+    addInputSteps();
     World::get().addSystem(FramePhase::Input, stepMoves);
 }
 } // namespace

@@ -18,7 +18,7 @@ namespace engine {
 //   {"setActive": "Path", "active": false}
 //   {"move": "Path", "to": [x, y, z]}                  at once
 //   {"move": "Path", "to": [x, y, z], "speed": 2}      over the next frames, at 2 m/s
-// Further step kinds (input) are added by the modules that own them. Faults name the file and pointer.
+// and the input steps of InputSteps.h. Other modules may add step kinds. Faults name the file and pointer.
 class Scenario {
 public:
     struct Settings {

@@ -1,6 +1,7 @@
 #include "engine/ui/TextureLibrary.h"
 
 #include "engine/core/Log.h"
+#include "engine/content/Content.h"
 #include "engine/core/Reset.h"
 
 #include <fmt/format.h>
@@ -18,7 +19,6 @@ namespace engine {
 
 namespace {
 struct State {
-    std::filesystem::path root = "content";
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
 };
 State state;
@@ -58,7 +58,7 @@ std::filesystem::path fileOf(const ResourcePath& path, std::string& error) {
             error = fmt::format("resource path \"{}\" leaves the content folder", path.path);
             return {};
         }
-    std::filesystem::path file = state.root / relative;
+    std::filesystem::path file = Content::root() / relative;
     if (file.extension() != ".png")
         file += ".png";
     return file;
@@ -84,16 +84,6 @@ std::shared_ptr<Texture> loadCached(const ResourcePath& path, std::string& error
     return texture;
 }
 } // namespace
-
-void TextureLibrary::setContentRoot(std::filesystem::path root) {
-    (void)registered;
-    state.root = std::move(root);
-    state.cache.clear();
-}
-
-const std::filesystem::path& TextureLibrary::contentRoot() {
-    return state.root;
-}
 
 std::shared_ptr<Texture> TextureLibrary::load(const ResourcePath& path) {
     if (path.empty())

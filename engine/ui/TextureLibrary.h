@@ -14,9 +14,6 @@ namespace engine {
 // Main thread only.
 class TextureLibrary {
 public:
-    // default "content" (relative to the working directory); emptied caches are not refilled by this.
-    static void setContentRoot(std::filesystem::path root);
-    static const std::filesystem::path& contentRoot();
 
     // nullptr for an empty path or a missing file (quietly: a missing picture just shows nothing). A path
     // that leaves the content root, or a file that is not a readable PNG, gives nullptr and an error line

@@ -1,3 +1,4 @@
+#include "engine/content/Content.h"
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioClipLibrary.h"
@@ -56,7 +57,7 @@ protected:
                ("stealth-wav-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
                 "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "Sounds");
-        AudioClipLibrary::setContentRoot(root);
+        Content::setRoot(root);
     }
     ~WavFiles() override { std::filesystem::remove_all(root); }
     std::filesystem::path write(const std::string& name, const Bytes& b) {

@@ -1,3 +1,4 @@
+#include "engine/content/Content.h"
 #include "engine/ui/UiComponents.h"
 
 #include "UiTestScene.h"
@@ -57,7 +58,7 @@ TEST(UiComponents, RegisterOnceUnderContentNamesWithTheirFields) {
 TEST(UiComponents, ASpriteWithoutPictureIsAContentFaultAtItsPointer) {
     registerUiComponents();
     test::TempFolder folder;
-    TextureLibrary::setContentRoot(folder.path());
+    Content::setRoot(folder.path());
     Entity& e = test::makeCanvas();
     auto& image = e.addComponent<Image>();
     Faults faults;

@@ -1,4 +1,5 @@
 #include "UiTestScene.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -81,7 +82,7 @@ class UiAlphaHit : public testing::Test {
 protected:
     void SetUp() override {
         writeHalfTransparentPng(folder.path() / "ItemsImage" / "Half.png");
-        TextureLibrary::setContentRoot(folder.path());
+        Content::setRoot(folder.path());
     }
     test::TempFolder folder;
 };

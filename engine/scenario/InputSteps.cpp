@@ -1,0 +1,90 @@
+#include "engine/scenario/InputSteps.h"
+
+#include "engine/core/Fields.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/scenario/Scenario.h"
+
+#include <fmt/format.h>
+
+namespace engine {
+
+namespace {
+bool point(const Value* v, glm::vec2& out) {
+    return v && Codec<glm::vec2>::read(*v, out, nullptr);
+}
+
+int framesOf(const Value& step) {
+    const Value* f = step.member("frames");
+    return f && f->isInt() && f->asInt() >= 1 ? int(f->asInt()) : 10;
+}
+
+std::string pathOf(const Value& step, const char* key, std::string& out) {
+    const Value* v = step.member(key);
+    if (!v || !v->isString())
+        return fmt::format("\"{}\" must name a UI element path", key);
+    out = v->asString();
+    return {};
+}
+} // namespace
+
+void addInputSteps() {
+    Scenario::addStepKind("moveInput", [](const Value& step) -> std::string {
+        glm::vec2 axes;
+        if (!point(step.member("moveInput"), axes))
+            return "\"moveInput\" takes [x, y] in -1..1";
+        ScriptedInput::move(axes);
+        return {};
+    });
+    Scenario::addStepKind("look", [](const Value& step) -> std::string {
+        glm::vec2 delta;
+        if (!point(step.member("look"), delta))
+            return "\"look\" takes [dx, dy] in screen pixels per frame";
+        ScriptedInput::look(delta);
+        return {};
+    });
+    Scenario::addStepKind("run", [](const Value& step) -> std::string {
+        const Value* v = step.member("run");
+        if (!v || !v->isBool())
+            return "\"run\" takes true or false";
+        ScriptedInput::run(v->asBool());
+        return {};
+    });
+    Scenario::addStepKind("tap", [](const Value& step) -> std::string {
+        glm::vec2 at;
+        if (!point(step.member("tap"), at))
+            return "\"tap\" takes a screen point [x, y]";
+        ScriptedInput::tap(at);
+        return {};
+    });
+    Scenario::addStepKind("tapElement", [](const Value& step) -> std::string {
+        std::string path;
+        if (auto error = pathOf(step, "tapElement", path); !error.empty())
+            return error;
+        if (!ScriptedInput::tapElement(path))
+            return fmt::format("no UI element at \"{}\"", path);
+        return {};
+    });
+    Scenario::addStepKind("drag", [](const Value& step) -> std::string {
+        glm::vec2 from, to;
+        if (!point(step.member("drag"), from) || !point(step.member("to"), to))
+            return "\"drag\" takes a screen point and \"to\" another";
+        ScriptedInput::drag(from, to, framesOf(step));
+        return {};
+    });
+    Scenario::addStepKind("dragElement", [](const Value& step) -> std::string {
+        std::string path;
+        if (auto error = pathOf(step, "dragElement", path); !error.empty())
+            return error;
+        glm::vec2 to;
+        bool ok = false;
+        if (const Value* onto = step.member("onto"); onto && onto->isString())
+            ok = ScriptedInput::dragElementTo(path, onto->asString(), framesOf(step));
+        else if (point(step.member("to"), to))
+            ok = ScriptedInput::dragElement(path, to, framesOf(step));
+        else
+            return "\"dragElement\" needs \"to\": [x, y] or \"onto\": \"Path\"";
+        return ok ? std::string() : fmt::format("cannot drag \"{}\"", path);
+    });
+}
+
+} // namespace engine

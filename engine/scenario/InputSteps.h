@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+
+// Scenario steps that play input through ScriptedInput:
+//   {"moveInput": [x, y]}  {"look": [dx, dy]}  {"run": true}
+//   {"tap": [x, y]}  {"tapElement": "Canvas/Menu/Play"}
+//   {"drag": [x, y], "to": [x, y], "frames": 10}
+//   {"dragElement": "Path", "to": [x, y], "frames": 10}  {"dragElement": "Path", "onto": "Path", "frames":
+//   10}
+void addInputSteps();
+
+} // namespace engine
