@@ -11,6 +11,14 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scenario/InputSteps.h"
 #include "engine/ui/UiComponents.h"
+#include "game/audio/RegisterAudio.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LoadNextScene.h"
+#include "game/flow/RegisterFlow.h"
+#include "game/services/RegisterServices.h"
+#include "game/ui/RegisterUi.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/tween/TweenComponents.h"
 
 namespace app {
@@ -25,6 +33,12 @@ void registerEverything() {
     tween::registerTweenComponents();
     engine::registerNavigation();
     engine::Scenes::addLoadStep(engine::SceneNavigation::sceneLoaded);
+    registerServices();
+    registerFlow();
+    GameManager::registerType();
+    LoadNextScene::registerType();
+    registerAudio();
+    registerUi();
 }
 
 void startProgram(const Options& options) {
@@ -36,13 +50,19 @@ void startProgram(const Options& options) {
         engine::Network::setOffline(true);
     // Headless runs repeat exactly: answers arrive at a fixed point of the frame, not when the wire says.
     engine::HttpClient::setWaitForResults(options.headless);
-    if (options.memoryStore)
+    ads::AdNetwork::setOverride(options.ads);
+    if (options.memoryStore) {
         engine::Prefs::openInMemory();
-    else
-        engine::Prefs::openFile(options.dataDir.empty() ? engine::Prefs::defaultDataDir() : options.dataDir);
+        analytics::Analytics::openInMemory();
+    } else {
+        const auto dataDir = options.dataDir.empty() ? engine::Prefs::defaultDataDir() : options.dataDir;
+        engine::Prefs::openFile(dataDir);
+        analytics::Analytics::openFile(dataDir);
+    }
 }
 
 void stopProgram() {
+    analytics::Analytics::close();
     engine::Prefs::close();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ads/AdUnitSettings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,8 +13,9 @@ struct Options {
     std::filesystem::path contentDir; // empty: the content folder the program was built with
     std::uint64_t seed = 1;
     bool memoryStore = false;
-    bool offline = false; // the network reads as unreachable
-    bool headless = true; // no window: scripted input, repeatable timing
+    bool offline = false;                        // the network reads as unreachable
+    bool headless = true;                        // no window: scripted input, repeatable timing
+    ads::AdOverride ads = ads::AdOverride::None; // how the simulated ad network serves every unit
 };
 
 // Registers every component type and content checker of the engine and the game. Idempotent.

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scenario/Scenario.h"
+#include "platform/analytics/Analytics.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -57,6 +59,18 @@ int runScenario(const app::Options& options, const std::string& file) {
     return ok ? 0 : 1;
 }
 
+int printAnalytics(const app::Options& options) {
+    const auto dataDir = options.dataDir.empty() ? engine::Prefs::defaultDataDir() : options.dataDir;
+    analytics::StoreReading reading = analytics::Analytics::readStore(dataDir);
+    if (!reading.ok) {
+        std::fprintf(stderr, "stealth: %s\n", reading.error.c_str());
+        return 1;
+    }
+    for (const auto& event : reading.events)
+        std::printf("%s\n", analytics::describe(event).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +83,9 @@ int main(int argc, char** argv) {
     cli.add_option("--content", contentDir, "the content folder");
     cli.add_option("--seed", options.seed, "seed of the random source");
     cli.add_flag("--offline", options.offline, "play as if the network were unreachable");
+    std::string adsMode;
+    cli.add_option("--ads", adsMode, "how the simulated ad network serves: fill, nofill or flaky")
+        ->check(CLI::IsMember({"fill", "nofill", "flaky"}));
 
     auto* playCmd = cli.add_subcommand("play", "play the game");
     bool headless = false;
@@ -86,12 +103,19 @@ int main(int argc, char** argv) {
     std::string validatePath;
     validateCmd->add_option("path", validatePath, "a file or folder (default: all content)");
 
+    auto* analyticsCmd =
+        cli.add_subcommand("analytics", "print the analytics events stored in the data directory");
+
     CLI11_PARSE(cli, argc, argv);
     options.dataDir = dataDir;
     options.contentDir = contentDir;
     if (!contentDir.empty())
         engine::Content::setRoot(contentDir);
+    if (!adsMode.empty())
+        options.ads = *ads::parseOverride(adsMode);
 
+    if (*analyticsCmd)
+        return printAnalytics(options);
     if (*validateCmd)
         return validate(validatePath);
     if (*playCmd)
