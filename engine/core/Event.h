@@ -98,6 +98,33 @@ namespace detail {
 // A handler takes each argument by value or by const reference, never by mutable reference.
 template <class P, class A>
 concept EventParameter = std::same_as<P, A> || std::same_as<P, const A&>;
+
+template <class Method>
+struct EventMethod {
+    static constexpr bool isMethod = false;
+};
+template <class C, class... P>
+struct EventMethod<void (C::*)(P...)> {
+    static constexpr bool isMethod = true;
+    using Class = C;
+    template <class... Args>
+    static constexpr bool accepts() {
+        if constexpr (sizeof...(P) != sizeof...(Args))
+            return false;
+        else
+            return (EventParameter<P, Args> && ...);
+    }
+};
+
+// `Method` (a member function pointer type) is of an engine object class that `T` derives from, and
+// takes `Args`.
+template <class Method, class T, class... Args>
+concept EventMethodTypeFor = EventMethod<Method>::isMethod &&
+    std::derived_from<typename EventMethod<Method>::Class, Object> &&
+    std::derived_from<T, typename EventMethod<Method>::Class> &&
+    EventMethod<Method>::template accepts<Args...>();
+template <auto Method, class T, class... Args>
+concept EventMethodFor = EventMethodTypeFor<decltype(Method), T, Args...>;
 } // namespace detail
 
 // A multicast event: an ordered list of handlers, called synchronously by raise() with the same arguments.
@@ -131,24 +158,24 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    // Appends `method` of `target`. Subscribing the same pair twice makes it run twice per raise.
-    // Parameters are taken by value or by const reference.
-    template <class T, class M, class... P>
-    requires std::derived_from<T, Object> && std::derived_from<T, M> &&(sizeof...(P) == sizeof...(Args)) &&
-        (detail::EventParameter<P, Args> && ...) void subscribe(T& target, void (M::*method)(P...)) {
-        entries_.push_back(memberEntry<T, M, P...>(target, method));
+    // Appends the method `Method` of `target`: `event.subscribe<&TaskSystem::OnTaskComplete>(*this)`.
+    // Subscribing the same pair twice makes it run twice per raise. The method belongs to an engine
+    // object class and takes the event's parameters by value or by const reference.
+    template <auto Method, class T>
+    requires detail::EventMethodFor<Method, T, Args...>
+    void subscribe(T& target) {
+        entries_.push_back(methodEntry<Method>(target));
         ++live_;
     }
 
-    // Removes the most recently added entry of (`target`, `method`); nothing when there is none.
-    template <class T, class M, class... P>
-    requires std::derived_from<T, Object> && std::derived_from<T, M> &&(sizeof...(P) == sizeof...(Args)) &&
-        (detail::EventParameter<P, Args> && ...) void unsubscribe(T& target, void (M::*method)(P...)) {
-        const Entry wanted = memberEntry<T, M, P...>(target, method);
+    // Removes the most recently added entry of (`target`, `Method`); nothing when there is none.
+    template <auto Method, class T>
+    requires detail::EventMethodFor<Method, T, Args...>
+    void unsubscribe(T& target) {
+        const Entry wanted = methodEntry<Method>(target);
         for (std::size_t i = entries_.size(); i-- > 0;) {
             const Entry& e = entries_[i];
-            if (e.removedAt == 0 && !e.key && e.invoke == wanted.invoke && e.target == wanted.target &&
-                e.method == wanted.method) {
+            if (e.removedAt == 0 && !e.stored && e.invoke == wanted.invoke && e.target == wanted.target) {
                 remove(i);
                 return;
             }
@@ -156,9 +183,39 @@ public:
     }
 
     // Replaces the whole list with this one handler.
-    template <class T, class M, class... P>
-    requires std::derived_from<T, Object> && std::derived_from<T, M> &&(sizeof...(P) == sizeof...(Args)) &&
-        (detail::EventParameter<P, Args> && ...) void assign(T& target, void (M::*method)(P...)) {
+    template <auto Method, class T>
+    requires detail::EventMethodFor<Method, T, Args...>
+    void assign(T& target) {
+        clear();
+        subscribe<Method>(target);
+    }
+
+    // The same with the method given at run time: `event.subscribe(*this, &TaskSystem::OnTaskComplete)`.
+    // A little slower per call (the method pointer is stored and called through). The two forms make
+    // different entries: unsubscribe in the form used to subscribe.
+    template <class T, class Method>
+    requires detail::EventMethodTypeFor<Method, T, Args...>
+    void subscribe(T& target, Method method) {
+        entries_.push_back(storedMethodEntry(target, method));
+        ++live_;
+    }
+    template <class T, class Method>
+    requires detail::EventMethodTypeFor<Method, T, Args...>
+    void unsubscribe(T& target, Method method) {
+        const ObjectId id = targetId<Method>(target);
+        const MethodBytes bytes = bytesOf(method);
+        for (std::size_t i = entries_.size(); i-- > 0;) {
+            const Entry& e = entries_[i];
+            if (e.removedAt == 0 && e.invoke == &callStoredMethod<Method> && e.target == id &&
+                e.stored->method == bytes) {
+                remove(i);
+                return;
+            }
+        }
+    }
+    template <class T, class Method>
+    requires detail::EventMethodTypeFor<Method, T, Args...>
+    void assign(T& target, Method method) {
         clear();
         subscribe(target, method);
     }
@@ -172,7 +229,7 @@ public:
     // Removes the most recently added function with this key; nothing when there is none.
     void unsubscribe(const void* key) {
         for (std::size_t i = entries_.size(); i-- > 0;)
-            if (entries_[i].removedAt == 0 && entries_[i].key == key) {
+            if (entries_[i].removedAt == 0 && entries_[i].stored && entries_[i].stored->key == key) {
                 remove(i);
                 return;
             }
@@ -222,17 +279,24 @@ public:
 
 private:
     struct Entry;
+    // One per method, so it also tells methods apart.
     using Invoker = void (*)(const Entry&, Object*, const Args&...);
+
     // Room for any member function pointer of this ABI (two words).
     using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
-
+    // What functions and run-time methods need besides the entry. On the heap, so that it stays put
+    // while it runs even if the entries move.
+    struct Stored {
+        const void* key = nullptr; // functions: the caller's key
+        Function function;         // functions
+        MethodBytes method{};      // run-time methods
+    };
+    // Four words: raises walk these.
     struct Entry {
         Invoker invoke = nullptr;
-        ObjectId target;                    // null: a function with no owner
-        const void* key = nullptr;          // functions only
-        MethodBytes method{};               // methods only
-        std::unique_ptr<Function> function; // functions only; on the heap so it stays put while it runs
-        std::uint64_t removedAt = 0;        // 0 while subscribed; else the removal's stamp
+        ObjectId target;                // null: a function with no owner
+        std::unique_ptr<Stored> stored; // null for compile-time methods
+        std::uint64_t removedAt = 0;    // 0 while subscribed; else the removal's stamp
     };
 
     // Marks the outermost raise, whose end clears the removed entries.
@@ -240,8 +304,10 @@ private:
     public:
         explicit Walk(Event& event) : event_(event) { ++event_.depth_; }
         ~Walk() {
-            if (--event_.depth_ == 0 && event_.live_ != event_.entries_.size())
+            if (--event_.depth_ == 0 && event_.retired_ != 0) {
                 std::erase_if(event_.entries_, [](const Entry& e) { return e.removedAt != 0; });
+                event_.retired_ = 0;
+            }
         }
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
@@ -250,22 +316,48 @@ private:
         Event& event_;
     };
 
-    template <class T, class M, class... P>
-    static void callMethod(const Entry& e, Object* target, const Args&... args) {
-        using Method = void (M::*)(P...);
-        Method method;
-        std::memcpy(&method, e.method.data(), sizeof method);
-        (static_cast<T*>(target)->*method)(args...);
+    template <auto Method>
+    static void callMethod(const Entry&, Object* target, const Args&... args) {
+        using Class = typename detail::EventMethod<decltype(Method)>::Class;
+        (static_cast<Class*>(target)->*Method)(args...);
     }
-    static void callFunction(const Entry& e, Object*, const Args&... args) { (*e.function)(args...); }
+    template <class Method>
+    static void callStoredMethod(const Entry& e, Object* target, const Args&... args) {
+        using Class = typename detail::EventMethod<Method>::Class;
+        Method method;
+        std::memcpy(&method, e.stored->method.data(), sizeof method);
+        (static_cast<Class*>(target)->*method)(args...);
+    }
+    static void callFunction(const Entry& e, Object*, const Args&... args) { e.stored->function(args...); }
 
-    template <class T, class M, class... P>
-    static Entry memberEntry(T& target, void (M::*method)(P...)) {
-        static_assert(sizeof method <= sizeof(MethodBytes));
+    template <auto Method, class T>
+    static Entry methodEntry(T& target) {
         Entry e;
-        e.invoke = &callMethod<T, M, P...>;
-        e.target = static_cast<const Object&>(target).id();
-        std::memcpy(e.method.data(), &method, sizeof method);
+        e.invoke = &callMethod<Method>;
+        e.target = targetId<decltype(Method)>(target);
+        return e;
+    }
+
+    // The id of `target` as an object of the method's class.
+    template <class Method, class T>
+    static ObjectId targetId(T& target) {
+        using Class = typename detail::EventMethod<Method>::Class;
+        return static_cast<const Object&>(static_cast<Class&>(target)).id();
+    }
+    template <class Method>
+    static MethodBytes bytesOf(Method method) {
+        static_assert(sizeof method <= sizeof(MethodBytes));
+        MethodBytes bytes{};
+        std::memcpy(bytes.data(), &method, sizeof method);
+        return bytes;
+    }
+    template <class T, class Method>
+    static Entry storedMethodEntry(T& target, Method method) {
+        Entry e;
+        e.invoke = &callStoredMethod<Method>;
+        e.target = targetId<Method>(target);
+        e.stored = std::make_unique<Stored>();
+        e.stored->method = bytesOf(method);
         return e;
     }
 
@@ -275,8 +367,9 @@ private:
         Entry e;
         e.invoke = &callFunction;
         e.target = owner;
-        e.key = key;
-        e.function = std::make_unique<Function>(std::move(handler));
+        e.stored = std::make_unique<Stored>();
+        e.stored->key = key;
+        e.stored->function = std::move(handler);
         entries_.push_back(std::move(e));
         ++live_;
     }
@@ -289,9 +382,11 @@ private:
             retire(entries_[index]);
         }
     }
+    // Only while a raise is in progress, whose end erases the entry.
     void retire(Entry& e) {
         e.removedAt = ++removals_;
         --live_;
+        ++retired_;
     }
 
     void trace(const Args&... args) const {
@@ -309,6 +404,7 @@ private:
     std::vector<Entry> entries_;
     std::size_t live_ = 0;       // entries not removed
     std::uint64_t removals_ = 0; // stamps removals, so a raise can tell which came after it began
+    std::size_t retired_ = 0;    // entries marked removed, for the outermost raise to erase
     int depth_ = 0;              // raises in progress
 };
 

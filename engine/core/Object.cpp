@@ -5,13 +5,9 @@
 namespace engine {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
 // Slots are never reset: generations only grow, so an id from an earlier test never resolves.
 struct Table {
-    std::vector<Slot> slots;
+    std::vector<detail::ObjectSlot> slots;
     std::vector<std::uint32_t> free;
     std::size_t live = 0;
 };
@@ -30,6 +26,8 @@ Object::Object() {
     } else {
         index = std::uint32_t(t.slots.size());
         t.slots.emplace_back();
+        slots_ = t.slots.data();
+        slotCount_ = std::uint32_t(t.slots.size());
     }
     t.slots[index].object = this;
     id_ = {index, t.slots[index].generation};
@@ -38,23 +36,13 @@ Object::Object() {
 
 Object::~Object() {
     Table& t = table();
-    Slot& slot = t.slots[id_.index];
+    detail::ObjectSlot& slot = t.slots[id_.index];
     slot.object = nullptr;
     ++slot.generation;
     if (slot.generation == 0)
         slot.generation = 1;
     t.free.push_back(id_.index);
     --t.live;
-}
-
-Object* Object::resolve(ObjectId id) {
-    if (id.isNull())
-        return nullptr;
-    Table& t = table();
-    if (id.index >= t.slots.size())
-        return nullptr;
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::size_t Object::liveCount() {

@@ -16,6 +16,16 @@ struct ObjectId {
     friend bool operator==(ObjectId, ObjectId) = default;
 };
 
+class Object;
+
+namespace detail {
+// One entry of the object table: the object in the slot and the slot's current generation.
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+} // namespace detail
+
 // Base of entities and components: owns an id for its whole life.
 class Object {
 public:
@@ -27,7 +37,13 @@ public:
     bool isDestroying() const { return destroying_; }
 
     // The live object with this id, or nullptr once it is destroyed. Raw pointers live inside one call.
-    static Object* resolve(ObjectId id);
+    // Inline: event raises and reference reads resolve on every call.
+    static Object* resolve(ObjectId id) {
+        if (id.isNull() || id.index >= slotCount_)
+            return nullptr;
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     static std::size_t liveCount();
 
 protected:
@@ -36,6 +52,11 @@ protected:
     void markDestroying() { destroying_ = true; }
 
 private:
+    using Slot = detail::ObjectSlot;
+    // A view of the slot table kept in Object.cpp, refreshed whenever the table grows.
+    static inline constinit const Slot* slots_ = nullptr;
+    static inline constinit std::uint32_t slotCount_ = 0;
+
     ObjectId id_;
     bool destroying_ = false;
 };

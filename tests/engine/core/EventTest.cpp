@@ -27,8 +27,8 @@ public:
     const std::string& label() const { return label_; }
 
 protected:
-    void onEnable() override { event_.subscribe(*this, &Listener::onValue); }
-    void onDisable() override { event_.unsubscribe(*this, &Listener::onValue); }
+    void onEnable() override { event_.subscribe<&Listener::onValue>(*this); }
+    void onDisable() override { event_.unsubscribe<&Listener::onValue>(*this); }
 
 private:
     std::string label_;
@@ -72,7 +72,7 @@ TEST_F(EventTest, RaiseWithNoListenersDoesNothing) {
 TEST_F(EventTest, DoubleSubscribeRunsTwiceAndOneUnsubscribeRemovesTheLatestOne) {
     Listener& a = listen("a");
     listen("b");
-    event.subscribe(a, &Listener::onValue); // enabled twice without a disable in between
+    event.subscribe<&Listener::onValue>(a); // enabled twice without a disable in between
     event.raise(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a1"}));
     calls.clear();
@@ -81,8 +81,8 @@ TEST_F(EventTest, DoubleSubscribeRunsTwiceAndOneUnsubscribeRemovesTheLatestOne) 
     EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2"})) << "the most recent entry went";
     calls.clear();
     a.setEnabled(false); // already disabled: no hook, nothing removed
-    event.unsubscribe(a, &Listener::onValue);
-    event.unsubscribe(a, &Listener::onValue); // absent: no effect
+    event.unsubscribe<&Listener::onValue>(a);
+    event.unsubscribe<&Listener::onValue>(a); // absent: no effect
     event.raise(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"b3"}));
 }
@@ -148,10 +148,31 @@ INSTANTIATE_TEST_SUITE_P(
                                    {}}),
     [](const testing::TestParamInfo<ReentrancyCase>& info) { return std::string(info.param.name); });
 
+TEST_F(EventTest, MethodsGivenAtRunTimeBehaveAlikeAndAreTheirOwnEntries) {
+    Listener& a = listen("a");
+    Listener& b = listen("b");
+    b.setEnabled(false);
+    event.subscribe(b, &Listener::onValue);
+    event.subscribe(a, &Listener::onValue);
+    event.raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a1"}));
+    calls.clear();
+    event.unsubscribe<&Listener::onValue>(b); // the other form: no such entry
+    event.unsubscribe(a, &Listener::onValue);
+    event.raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2"}));
+    calls.clear();
+    event.assign(b, &Listener::onValue);
+    world.destroyImmediate(b.entity());
+    event.raise(3);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(event.empty());
+}
+
 TEST_F(EventTest, AssignReplacesTheWholeList) {
     listen("a");
     Listener& b = listen("b");
-    event.assign(b, &Listener::onValue);
+    event.assign<&Listener::onValue>(b);
     event.raise(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"b1"}));
     EXPECT_EQ(event.size(), 1u);
@@ -164,7 +185,7 @@ TEST_F(EventTest, HandlersOfDestroyedComponentsAreSkippedAndDropped) {
     Entity& gone = world.createEntity("gone");
     Listener& stray = gone.addComponent<Listener>("x", event);
     stray.setEnabled(false);
-    event.subscribe(stray, &Listener::onValue);
+    event.subscribe<&Listener::onValue>(stray);
     world.destroy(gone);
     event.raise(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "x1"})) << "destruction is deferred to frame end";
@@ -206,13 +227,13 @@ TEST_F(EventTest, EachHandlerGetsTheRaisersValuesEvenWhenAnotherChangesItsCopy) 
         }
     };
     Reader& r = world.createEntity("r").addComponent<Reader>();
-    text.subscribe(r, &Reader::byValue);
-    text.subscribe(r, &Reader::byRef);
+    text.subscribe<&Reader::byValue>(r);
+    text.subscribe<&Reader::byRef>(r);
     text.subscribe(&key, [](std::string s) { calls.push_back("function " + s); });
     std::string raised = "code";
     text.raise(raised);
     EXPECT_EQ(calls, (std::vector<std::string>{"value code!", "ref code", "function code"}));
-    text.unsubscribe(r, &Reader::byRef);
+    text.unsubscribe<&Reader::byRef>(r);
     EXPECT_EQ(text.size(), 2u) << "by-value and by-reference methods are different handlers";
 }
 

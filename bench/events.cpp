@@ -1,0 +1,164 @@
+// Cost of raising an event against a plain loop over std::function handlers, with a count of heap
+// allocations made while raising (global operator new is replaced here to count them).
+#include "engine/core/Event.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<std::size_t> allocations{0};
+} // namespace
+
+// Out of line: inlined into std containers, malloc/free would look mismatched to the compiler.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+class Counter : public engine::Component {
+public:
+    // Out of line in both loops, so each calls the same handler.
+    [[gnu::noinline]] void onValue(int v) { sum += v; }
+    [[gnu::noinline]] void onFlag(bool v) { sum += v ? 1 : 0; }
+    long sum = 0;
+};
+
+std::vector<Counter*> makeCounters(int n) {
+    std::vector<Counter*> counters;
+    for (int i = 0; i < n; ++i)
+        counters.push_back(&engine::World::get().createEntity("counter").addComponent<Counter>());
+    return counters;
+}
+
+void clearWorld() {
+    engine::World::get().clear();
+}
+
+// Reports allocations per raise and fails the run when an event's raise allocates.
+void countAllocations(benchmark::State& state, std::size_t before, bool mustBeZero) {
+    const std::size_t made = allocations.load() - before;
+    state.counters["allocs/raise"] = double(made) / double(state.iterations());
+    if (mustBeZero && made != 0)
+        state.SkipWithError("raising allocated");
+}
+
+void BM_StdFunctionLoop(benchmark::State& state) {
+    std::vector<std::function<void(int)>> handlers;
+    for (Counter* c : makeCounters(int(state.range(0))))
+        handlers.push_back([c](int v) { c->onValue(v); });
+    const std::size_t before = allocations.load();
+    int v = 0;
+    for (auto _ : state) {
+        for (const auto& h : handlers)
+            h(v);
+        ++v;
+    }
+    countAllocations(state, before, false);
+    clearWorld();
+}
+BENCHMARK(BM_StdFunctionLoop)->Arg(1)->Arg(10)->Arg(100);
+
+// The same loop with the liveness check the event does: handlers hold their component by handle.
+void BM_StdFunctionLoopChecked(benchmark::State& state) {
+    std::vector<std::function<void(int)>> handlers;
+    for (Counter* c : makeCounters(int(state.range(0))))
+        handlers.push_back([c = engine::Ref<Counter>(c)](int v) {
+            if (Counter* live = c.get())
+                live->onValue(v);
+        });
+    const std::size_t before = allocations.load();
+    int v = 0;
+    for (auto _ : state) {
+        for (const auto& h : handlers)
+            h(v);
+        ++v;
+    }
+    countAllocations(state, before, false);
+    clearWorld();
+}
+BENCHMARK(BM_StdFunctionLoopChecked)->Arg(1)->Arg(10)->Arg(100);
+
+void BM_EventRaise(benchmark::State& state) {
+    engine::Event<int> event;
+    for (Counter* c : makeCounters(int(state.range(0))))
+        event.subscribe<&Counter::onValue>(*c);
+    const std::size_t before = allocations.load();
+    int v = 0;
+    for (auto _ : state)
+        event.raise(v++);
+    countAllocations(state, before, true);
+    clearWorld();
+}
+BENCHMARK(BM_EventRaise)->Arg(1)->Arg(10)->Arg(100);
+
+// Methods given at run time: called through a stored method pointer.
+void BM_EventRaiseStoredMethod(benchmark::State& state) {
+    engine::Event<int> event;
+    for (Counter* c : makeCounters(int(state.range(0))))
+        event.subscribe(*c, &Counter::onValue);
+    const std::size_t before = allocations.load();
+    int v = 0;
+    for (auto _ : state)
+        event.raise(v++);
+    countAllocations(state, before, true);
+    clearWorld();
+}
+BENCHMARK(BM_EventRaiseStoredMethod)->Arg(1)->Arg(10)->Arg(100);
+
+// A hub event: named, so each raise formats its trace text, with the trace keeping nothing.
+void BM_NamedEventRaiseTraceOff(benchmark::State& state) {
+    engine::Event<bool> event("ShowGameObject");
+    for (Counter* c : makeCounters(int(state.range(0))))
+        event.subscribe<&Counter::onFlag>(*c);
+    engine::Trace::setCapacity(0);
+    const std::size_t before = allocations.load();
+    bool v = false;
+    for (auto _ : state) {
+        event.raise(v);
+        v = !v;
+    }
+    countAllocations(state, before, true);
+    engine::Trace::setCapacity(std::size_t(-1));
+    clearWorld();
+}
+BENCHMARK(BM_NamedEventRaiseTraceOff)->Arg(1)->Arg(10)->Arg(100);
+
+// The same with the trace keeping its lines: the allocations are the trace's own lines.
+void BM_NamedEventRaiseTraceKept(benchmark::State& state) {
+    engine::Event<bool> event("ShowGameObject");
+    for (Counter* c : makeCounters(int(state.range(0))))
+        event.subscribe<&Counter::onFlag>(*c);
+    engine::Trace::clear();
+    const std::size_t before = allocations.load();
+    bool v = false;
+    for (auto _ : state) {
+        event.raise(v);
+        v = !v;
+        if (engine::Trace::lines().size() == 4096)
+            engine::Trace::clear();
+    }
+    countAllocations(state, before, false);
+    engine::Trace::clear();
+    clearWorld();
+}
+BENCHMARK(BM_NamedEventRaiseTraceKept)->Arg(1)->Arg(10)->Arg(100);
+
+} // namespace
+
+BENCHMARK_MAIN();
