@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// Applies the saved music switch to the audio source of its own object (a music source other than the
+// audio manager's): each time it is enabled, the source is muted exactly when the saved Music is not 1.
+// Reloads the saved-data cache first. An object without an audio source is left alone.
+class Audio : public engine::Component {
+public:
+    // "Audio"; no fields, no operations.
+    static void registerType();
+
+protected:
+    void onEnable() override;
+};

@@ -1,0 +1,16 @@
+#include "game/audio/RegisterAudio.h"
+
+#include "game/audio/Audio.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/TurnOffAudios.h"
+
+void registerAudio() {
+    // Registrations survive resets, and a type name may be registered only once.
+    static const bool done = [] {
+        AudioManager::registerType();
+        Audio::registerType();
+        TurnOffAudios::registerType();
+        return true;
+    }();
+    (void)done;
+}
