@@ -4,6 +4,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/device/HttpClient.h"
 #include "engine/device/Network.h"
 #include "engine/navigation/RegisterNavigation.h"
@@ -62,6 +63,9 @@ void startProgram(const Options& options) {
 }
 
 void stopProgram() {
+    // The world's objects go while the stores they may write to are open, and before the statics that
+    // track them are destroyed at exit.
+    engine::World::get().clear();
     analytics::Analytics::close();
     engine::Prefs::close();
 }

@@ -1,0 +1,102 @@
+#include "app/Setup.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/scenario/Scenario.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The shipped start-up: the splash hands over to the menu scene; the player taps through the mode and
+// character menus into the Story scene, pauses there, goes home and declines to quit.
+class MenusToStory : public testing::Test {
+protected:
+    void SetUp() override {
+        app::Options options;
+        options.memoryStore = true;
+        options.headless = true;
+        app::startProgram(options);
+    }
+    void TearDown() override { app::stopProgram(); }
+
+    static std::vector<std::string> menusAndScenes() {
+        std::vector<std::string> lines;
+        for (const std::string& line : engine::Trace::lines())
+            if (line.find(" ui ") != std::string::npos || line.find(" scene ") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(MenusToStory, TheMenusLeadIntoTheStorySceneBehindTheLoadingScreenAndBackHome) {
+    engine::ContentFaults faults;
+    auto settings = engine::Scenario::read(engine::Content::root() / "Scenarios/menus_to_story.json", faults);
+    for (const auto& f : faults)
+        ADD_FAILURE() << f.text();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(engine::Scenario::run(*settings));
+    for (const auto& line : engine::Log::lines())
+        EXPECT_FALSE(line.error) << line.text;
+
+    // Each load keeps the loading screen up for exactly five seconds of game time before the scene is
+    // asked for, and its bar is full at that moment; the scene arrives on the next frame. Game time
+    // stands still while the pause popup is open.
+    const std::vector<std::string> expected = {
+        "0.000 scene load startup Scenes/Startup.json",
+        "0.000 scene loaded startup Scenes/Startup.json",
+        "0.017 ui topbar on",
+        "3.017 ui loading on",
+        "8.017 ui loading full",
+        "8.017 scene load 0 Scenes/Menu.json",
+        "8.033 scene loaded 0 Scenes/Menu.json",
+        "8.033 ui loading off",
+        "8.033 ui topbar on",
+        "8.033 ui menu MainMenu",
+        "8.033 ui popup None",
+        "8.533 ui click UIManager/Canvas/Menus/MainMenu/Play",
+        "8.533 ui menu ModeSelection",
+        "9.033 ui click UIManager/Canvas/Menus/ModeSelection/Story",
+        "9.033 ui menu PlayerSelection",
+        "9.533 ui click UIManager/Canvas/Menus/PlayerSelection/Play",
+        "9.533 ui popup LevelRequirment",
+        "10.000 ui popup None",
+        "10.000 ui loading on",
+        "15.000 ui loading full",
+        "15.000 scene load 1 Scenes/Story.json",
+        "15.017 scene loaded 1 Scenes/Story.json",
+        "15.017 ui loading off",
+        "15.017 ui topbar off",
+        "15.017 ui menu None",
+        "16.000 ui popup HUD",
+        "17.033 ui click UIManager/Canvas/Popups/HUD/Pause",
+        "17.033 ui popup Pause",
+        "17.033 ui click UIManager/Canvas/Popups/Pause/Home",
+        "17.033 ui popup None",
+        "17.033 ui loading on",
+        "22.033 ui loading full",
+        "22.033 scene load 0 Scenes/Menu.json",
+        "22.050 scene loaded 0 Scenes/Menu.json",
+        "22.050 ui loading off",
+        "22.050 ui topbar on",
+        "22.050 ui menu MainMenu",
+        "22.050 ui popup None",
+        "23.033 ui click UIManager/Canvas/Menus/MainMenu/Back",
+        "23.033 ui menu MainMenu",
+        "23.533 ui click UIManager/Canvas/Menus/MainMenu/Back",
+        "23.533 ui message Quit Yes+No Do you want to Quit ?",
+        "24.033 ui click UIManager/Overlay/Message/No",
+        "24.033 ui answer Close",
+    };
+    EXPECT_EQ(menusAndScenes(), expected);
+
+    EXPECT_EQ(engine::Trace::find("analytics", "design").size(), 3u);
+    EXPECT_EQ(engine::Trace::find("sound", "oneshot AudioManager Tap").size(), 1u);
+    EXPECT_EQ(engine::Trace::find("sound", "oneshot AudioManager MenuSelection").size(), 1u);
+    EXPECT_EQ(engine::Trace::find("sound", "oneshot AudioManager Back").size(), 2u);
+    EXPECT_TRUE(engine::Trace::find("device", "quit").empty());
+}
+
+} // namespace
