@@ -1,0 +1,9 @@
+#include "game/flow/AdsEventSystem.h"
+
+#include "engine/core/Reset.h"
+
+constinit engine::Event<AdsEventSystem::AdsType> AdsEventSystem::ShowAd{"ShowAd"};
+
+namespace {
+const bool registered = (engine::Reset::add([] { AdsEventSystem::ShowAd.clear(); }), true);
+} // namespace

@@ -1,0 +1,14 @@
+#include "game/flow/AiEventSystem.h"
+
+#include "engine/core/Reset.h"
+
+constinit engine::Event<bool> AiEventSystem::DisablePlayerControl{"DisablePlayerControl"};
+constinit engine::Event<engine::Entity*> AiEventSystem::RotateTowardsTarget{"RotateTowardsTarget"};
+
+namespace {
+const bool registered = (engine::Reset::add([] {
+                             AiEventSystem::DisablePlayerControl.clear();
+                             AiEventSystem::RotateTowardsTarget.clear();
+                         }),
+                         true);
+} // namespace
