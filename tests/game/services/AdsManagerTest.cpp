@@ -55,6 +55,10 @@ struct RetryCase {
     const char* reload;
 };
 
+void PrintTo(const RetryCase& c, std::ostream* out) {
+    *out << c.unit;
+}
+
 class FirstFailure : public AdsManagerTest, public testing::WithParamInterface<RetryCase> {};
 
 TEST_P(FirstFailure, RetriesAfterTwoSeconds) {
@@ -74,11 +78,11 @@ TEST_P(FirstFailure, RetriesAfterTwoSeconds) {
     EXPECT_NEAR(timeOf(*again) - timeOf(failed[0]), 2.0, frame + 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(FullScreenKinds, FirstFailure,
-                         testing::Values(RetryCase{"image", "LoadImageInterstitial"},
-                                         RetryCase{"video", "LoadVideoInterstitial"},
-                                         RetryCase{"rewarded", "LoadRewardedAd"},
-                                         RetryCase{"cp-inter", "LoadCPInterstitial"}));
+INSTANTIATE_TEST_SUITE_P(
+    FullScreenKinds, FirstFailure,
+    testing::Values(RetryCase{"image", "LoadImageInterstitial"}, RetryCase{"video", "LoadVideoInterstitial"},
+                    RetryCase{"rewarded", "LoadRewardedAd"}, RetryCase{"cp-inter", "LoadCPInterstitial"}),
+    [](const testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.reload); });
 
 TEST_F(AdsManagerTest, FailuresInARowDoubleTheWaitUpTo64Seconds) {
     AdsManager& manager = start(unitsWith("image", R"({"fillRate": 0})"));
