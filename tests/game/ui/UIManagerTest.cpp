@@ -1,5 +1,6 @@
 #include "game/ui/UIManager.h"
 
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -7,9 +8,13 @@
 #include "engine/device/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "game/flow/Constant.h"
+#include "game/services/AdsManager.h"
+#include "game/services/RegisterServices.h"
 #include "tests/game/ui/MenuRig.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -307,6 +312,28 @@ TEST_F(UIManagerTest, StoreLinksWithoutAnAdsConfigurationOpenNothing) {
     EXPECT_TRUE(sentDesignEvent("More Games  Button Clicked"));
     EXPECT_TRUE(sentDesignEvent("Privacy  Button Clicked"));
     EXPECT_EQ(Trace::find("sound", "oneshot Managers Tap").size(), 3u);
+}
+
+TEST_F(UIManagerTest, StoreLinksOpenTheAddressesOfTheAdsConfiguration) {
+    registerServices();
+    const auto scene =
+        std::filesystem::temp_directory_path() / ("stealth-links-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(scene) << R"({"objects": [{"name": "Ads", "components": [
+        {"type": "AdsManager", "fields": {"AndroidAdData": "Ads/AdsData"}}]}]})";
+    const engine::Content::Result loaded = engine::Content::loadScene(scene);
+    std::filesystem::remove(scene);
+    ASSERT_TRUE(loaded.ok());
+    const AdsData& data = AdsManager::instance->AndroidAdData();
+    ASSERT_FALSE(data.RateUs.empty());
+
+    rig.ui.OpenRateUs();
+    rig.ui.OpenMoreGames();
+    rig.ui.OpenPrivacy();
+    EXPECT_EQ(
+        Trace::find("device", "open"),
+        (std::vector<std::string>{"0.000 device open " + data.RateUs, "0.000 device open " + data.MoreGames,
+                                  "0.000 device open " + data.PrivacyPolicy}));
+    EXPECT_EQ(engine::Log::errorCount(), 0u);
 }
 
 } // namespace
