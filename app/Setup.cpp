@@ -11,6 +11,7 @@
 #include "engine/navigation/SceneNavigation.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenario/InputSteps.h"
+#include "engine/scenario/Scenario.h"
 #include "engine/ui/UiComponents.h"
 #include "game/audio/RegisterAudio.h"
 #include "game/flow/GameManager.h"
@@ -40,6 +41,14 @@ void registerEverything() {
     LoadNextScene::registerType();
     registerAudio();
     registerUi();
+    // Scenarios live with the content they play, and validate like it.
+    engine::Content::addChecker(
+        {[](const std::filesystem::path& relative) {
+             return !relative.empty() && *relative.begin() == "Scenarios";
+         },
+         [](const std::filesystem::path& file, const engine::Value&, engine::ContentFaults& faults) {
+             engine::Scenario::read(file, faults);
+         }});
 }
 
 void startProgram(const Options& options) {
