@@ -48,6 +48,6 @@ protected:
 
 private:
     engine::Task Load(Modes sceneMode, Menus MenuType);
-    // The mode buttons' binding until the mode menu has a component of its own.
+    // Sets CurrentMode; the content's mode buttons bind it.
     void SetCurrentMode(int mode);
 };
