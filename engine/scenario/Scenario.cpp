@@ -233,6 +233,14 @@ std::optional<Scenario::Settings> Scenario::read(const std::filesystem::path& fi
     return s;
 }
 
+void Scenario::addContentChecker() {
+    Content::addChecker(
+        {[](const std::filesystem::path& relative) {
+             return !relative.empty() && *relative.begin() == "Scenarios";
+         },
+         [](const std::filesystem::path& file, const Value&, ContentFaults& faults) { read(file, faults); }});
+}
+
 bool Scenario::run(const Settings& settings) {
     installBuiltIns();
     state().frameTime = settings.frameTime;

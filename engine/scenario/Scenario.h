@@ -35,6 +35,8 @@ public:
     static void addStepKind(std::string key, StepHandler handler);
 
     static std::optional<Settings> read(const std::filesystem::path& file, ContentFaults& faults);
+    // Lets `stealth validate` check the scenario files under the content root's Scenarios/ folder.
+    static void addContentChecker();
     // Loads the scene and runs every step; returns false (with error lines in the log) on a fault.
     static bool run(const Settings& settings);
     // Frames of the run in progress, for handlers that need them.
