@@ -92,7 +92,8 @@ public:
 private:
     friend class Entity;
     friend class Component;
-    World() = default;
+    World();
+    ~World();
 
     void registerComponent(Component& c);
     void unregisterComponent(Component& c);
