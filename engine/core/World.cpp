@@ -13,9 +13,12 @@ namespace {
 const bool registered = (Reset::add([] { World::get().clear(); }, -100), true);
 } // namespace
 
-// The object table must outlive the world, whose entities deregister from it when the program ends:
-// statics die in the reverse order of their construction, so the table is made first.
-World::World() { (void)Object::liveCount(); }
+// The object table and the scheduler must outlive the world, whose entities leave both when the program
+// ends: statics die in the reverse order of their construction, so they are made first.
+World::World() {
+    (void)Object::liveCount();
+    (void)Scheduler::runningCount();
+}
 
 World::~World() { clear(); }
 
