@@ -34,6 +34,7 @@ void registerEverything() {
     engine::registerAudioComponents();
     tween::registerTweenComponents();
     engine::registerNavigation();
+    engine::Scenario::addContentChecker();
     engine::Scenes::addLoadStep(engine::SceneNavigation::sceneLoaded);
     registerServices();
     registerFlow();
@@ -41,14 +42,6 @@ void registerEverything() {
     LoadNextScene::registerType();
     registerAudio();
     registerUi();
-    // Scenarios live with the content they play, and validate like it.
-    engine::Content::addChecker(
-        {[](const std::filesystem::path& relative) {
-             return !relative.empty() && *relative.begin() == "Scenarios";
-         },
-         [](const std::filesystem::path& file, const engine::Value&, engine::ContentFaults& faults) {
-             engine::Scenario::read(file, faults);
-         }});
 }
 
 void startProgram(const Options& options) {
