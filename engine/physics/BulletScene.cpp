@@ -159,28 +159,28 @@ std::unique_ptr<btCollisionShape> BulletScene::makeShape(const WorldShape& s) {
 }
 
 btTransform BulletScene::transformOf(const WorldShape& s) {
-    const glm::mat3& m = s.basis;
-    btMatrix3x3 basis(m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]);
-    return btTransform(basis, toBt(s.centre));
+    return btTransform(btQuaternion(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w), toBt(s.centre));
 }
 
 void BulletScene::add(std::uint32_t slot, const WorldShape& shape, bool active) {
-    if (slot >= bodies_.size())
+    if (slot >= bodies_.size()) {
         bodies_.resize(std::size_t(slot) + 1);
+        moved_.resize(bodies_.size(), 0);
+    }
     Body& b = bodies_[slot];
     ENGINE_ASSERT(!b.object, "slot already has a collision object");
     b.shape = makeShape(shape);
     b.object = std::make_unique<btCollisionObject>();
     b.object->setCollisionShape(b.shape.get());
     b.object->setUserIndex(int(slot));
-    b.placed = shape;
-    pushTransform(slot);
+    b.object->setWorldTransform(transformOf(shape));
     setActive(slot, active);
 }
 
 void BulletScene::remove(std::uint32_t slot) {
     setActive(slot, false);
     bodies_[slot] = Body{};
+    moved_[slot] = 0;
 }
 
 void BulletScene::setActive(std::uint32_t slot, bool active) {
@@ -188,8 +188,8 @@ void BulletScene::setActive(std::uint32_t slot, bool active) {
     if (active == b.inWorld)
         return;
     if (active) {
-        pushTransform(slot);
         world_->addCollisionObject(b.object.get());
+        markMoved(slot);
         ++active_;
     } else {
         world_->removeCollisionObject(b.object.get());
@@ -198,50 +198,37 @@ void BulletScene::setActive(std::uint32_t slot, bool active) {
     b.inWorld = active;
 }
 
-void BulletScene::update(std::uint32_t slot, const WorldShape& shape) {
-    Body& b = bodies_[slot];
-    if (!b.placed.sameDimensions(shape)) {
-        bool wasIn = b.inWorld;
-        setActive(slot, false);
-        auto rebuilt = makeShape(shape);
-        b.object->setCollisionShape(rebuilt.get());
-        b.shape = std::move(rebuilt);
-        b.placed = shape;
-        setActive(slot, wasIn);
-        return;
-    }
-    b.placed = shape;
-    markStale(slot);
-}
-
-void BulletScene::markStale(std::uint32_t slot) {
-    Body& b = bodies_[slot];
-    if (!b.stale) {
-        b.stale = true;
-        stale_.push_back(slot);
+void BulletScene::markMoved(std::uint32_t slot) {
+    if (!moved_[slot]) {
+        moved_[slot] = 1;
+        movedList_.push_back(slot);
     }
 }
 
-void BulletScene::pushTransform(std::uint32_t slot) {
+void BulletScene::reshape(std::uint32_t slot, const WorldShape& shape) {
     Body& b = bodies_[slot];
-    b.object->setWorldTransform(transformOf(b.placed));
+    bool wasIn = b.inWorld;
+    setActive(slot, false);
+    auto rebuilt = makeShape(shape);
+    b.object->setCollisionShape(rebuilt.get());
+    b.shape = std::move(rebuilt);
+    b.object->setWorldTransform(transformOf(shape));
+    setActive(slot, wasIn);
 }
 
-void BulletScene::sync() {
-    if (stale_.empty())
+void BulletScene::sync(const ShapeOf& shapeOf) {
+    if (movedList_.empty())
         return;
-    for (std::uint32_t slot : stale_) {
-        if (slot >= bodies_.size())
+    for (std::uint32_t slot : movedList_) {
+        if (!moved_[slot])
             continue;
+        moved_[slot] = 0;
         Body& b = bodies_[slot];
-        if (!b.stale)
-            continue;
-        b.stale = false;
-        pushTransform(slot);
+        b.object->setWorldTransform(transformOf(shapeOf(slot)));
         if (b.inWorld)
             world_->updateSingleAabb(b.object.get());
     }
-    stale_.clear();
+    movedList_.clear();
     // The broadphase's own upkeep runs only in its pair search, which we never call.
     broadphase_->m_sets[0].optimizeIncremental(1);
     broadphase_->m_sets[1].optimizeIncremental(1 + broadphase_->m_sets[1].m_leaves / 100);
@@ -289,12 +276,10 @@ void BulletScene::sweepAll(const WorldShape& moving, glm::vec3 from, glm::vec3 t
 std::optional<BulletScene::Push> BulletScene::deepestOverlap(std::uint32_t slot, const WorldShape& at,
                                                              const SlotFilter& accept) {
     Body& b = bodies_[slot];
-    ENGINE_ASSERT(b.placed.sameDimensions(at), "overlap test needs the slot's own shape");
-    b.placed.centre = at.centre;
-    b.placed.basis = at.basis;
-    pushTransform(slot);
+    b.object->setWorldTransform(transformOf(at));
     if (b.inWorld)
         world_->updateSingleAabb(b.object.get());
+    markMoved(slot);
     DeepestContact contact(accept, b.object.get());
     world_->contactTest(b.object.get(), contact);
     if (!contact.found)
@@ -302,11 +287,14 @@ std::optional<BulletScene::Push> BulletScene::deepestOverlap(std::uint32_t slot,
     return contact.deepest;
 }
 
-bool BulletScene::overlapping(std::uint32_t a, std::uint32_t b) {
-    pushTransform(a);
-    pushTransform(b);
+bool BulletScene::overlapping(std::uint32_t a, const WorldShape& atA, std::uint32_t b,
+                              const WorldShape& atB) {
+    btCollisionObject* objectA = bodies_[a].object.get();
+    btCollisionObject* objectB = bodies_[b].object.get();
+    objectA->setWorldTransform(transformOf(atA));
+    objectB->setWorldTransform(transformOf(atB));
     AnyContact contact;
-    world_->contactPairTest(bodies_[a].object.get(), bodies_[b].object.get(), contact);
+    world_->contactPairTest(objectA, objectB, contact);
     return contact.touching;
 }
 

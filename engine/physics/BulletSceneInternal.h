@@ -15,13 +15,15 @@ namespace engine {
 
 // The Bullet half of a PhysicsWorld: one collision object per collider slot in a btCollisionWorld with a
 // dbvt broadphase and no pair cache (contacts are asked for, never kept), plus the casts and contact
-// tests that need Bullet's narrowphase. Poses are pushed lazily: update() marks a slot stale and sync()
-// brings every stale slot into the broadphase, so colliders that move every step cost nothing here until
-// a cast needs them.
+// tests that need Bullet's narrowphase. Poses are pushed lazily: markMoved() only flags a slot, and
+// sync() reads the flagged slots' shapes from the world and brings them into the broadphase, so
+// colliders that move every step cost one flag here until a cast needs them.
 class BulletScene {
 public:
     // Whether a slot takes part in a cast or contact test; called during the Bullet query.
     using SlotFilter = std::function<bool(std::uint32_t slot)>;
+    // The slot's current shape and pose, kept by the owning world.
+    using ShapeOf = std::function<const WorldShape&(std::uint32_t slot)>;
 
     struct Hit {
         std::uint32_t slot = 0;
@@ -41,9 +43,11 @@ public:
 
     void add(std::uint32_t slot, const WorldShape& shape, bool active);
     void remove(std::uint32_t slot);
+    // A slot switched on is flagged as moved: its pose may have changed while it was off.
     void setActive(std::uint32_t slot, bool active);
-    void update(std::uint32_t slot, const WorldShape& shape);
-    void sync();
+    void markMoved(std::uint32_t slot);
+    void reshape(std::uint32_t slot, const WorldShape& shape); // new dimensions
+    void sync(const ShapeOf& shapeOf);
 
     // Bounds of every active object, after sync(); empty when there is none.
     std::optional<Aabb> bounds() const;
@@ -56,31 +60,29 @@ public:
     void sweepAll(const WorldShape& moving, glm::vec3 from, glm::vec3 to, const SlotFilter& accept,
                   std::vector<Hit>& out) const;
     // The deepest overlap of slot's shape placed at `at` with any accepted active object, after sync().
+    // Leaves the slot flagged as moved.
     std::optional<Push> deepestOverlap(std::uint32_t slot, const WorldShape& at, const SlotFilter& accept);
-    // Exact overlap (touching counts) of two slots at their latest poses; needs no sync().
-    bool overlapping(std::uint32_t a, std::uint32_t b);
+    // Exact overlap (touching counts) of two slots placed as given; needs no sync().
+    bool overlapping(std::uint32_t a, const WorldShape& atA, std::uint32_t b, const WorldShape& atB);
 
 private:
     struct Body {
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btCollisionObject> object;
-        WorldShape placed; // what the object was last given
         bool inWorld = false;
-        bool stale = false; // broadphase bounds behind `placed`
     };
 
     static std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s);
     static btTransform transformOf(const WorldShape& s);
-    void markStale(std::uint32_t slot);
-    void pushTransform(std::uint32_t slot);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btOverlappingPairCache> pairCache_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btCollisionWorld> world_;
-    std::vector<Body> bodies_; // by slot
-    std::vector<std::uint32_t> stale_;
+    std::vector<Body> bodies_;        // by slot
+    std::vector<std::uint8_t> moved_; // by slot: pose changed since the last sync
+    std::vector<std::uint32_t> movedList_;
     std::size_t active_ = 0;
 };
 

@@ -13,18 +13,19 @@
 namespace engine {
 
 namespace {
-// What every query candidate touches first; kept small so a grid walk stays in cache.
-struct Hot {
-    Aabb box;
-    std::uint32_t layerBit = 0;
-    std::uint32_t stamp = 0; // last query that visited it: items span several grid columns
+// What an overlap query reads of a candidate that passed the grid's box test: one cache line. The grid
+// keeps its own copy of box and layer bit.
+struct alignas(64) Probe {
+    WorldShape shape;
+    std::uint32_t serial = 0; // creation order, for stable result order
+    std::uint32_t generation = 1;
+    bool live = false;
 };
 
-// What the exact tests and filters read.
-struct Near {
-    WorldShape shape;
-    std::uint64_t serial = 0; // creation order, for stable result order
+// What filters, casts and the trigger pass read; changes only with the description.
+struct Role {
     std::uint64_t owner = 0;
+    std::uint32_t layerBit = 0;
     BodyType body = BodyType::None;
     bool trigger = false;
 };
@@ -32,8 +33,7 @@ struct Near {
 struct Cold {
     ColliderDesc desc;
     Pose pose;
-    std::uint32_t generation = 1;
-    bool live = false;
+    Aabb box;
     bool removing = false;
 };
 
@@ -66,6 +66,10 @@ Pose checkedPose(Pose p) {
     return p;
 }
 
+Role roleOf(const ColliderDesc& d) {
+    return Role{d.owner, 1u << d.layer, d.body, d.isTrigger};
+}
+
 glm::vec3 checkedDirection(glm::vec3 origin, glm::vec3 direction) {
     ENGINE_ASSERT(finite(origin) && finite(direction), "query origin and direction must be finite");
     float len = glm::length(direction);
@@ -80,13 +84,12 @@ struct PhysicsWorld::Impl {
     SpatialGrid grid;
     BulletScene bullet;
     // By slot.
-    mutable std::vector<Hot> hot;
-    std::vector<Near> near;
+    std::vector<Probe> probe;
+    std::vector<Role> role;
     std::vector<Cold> cold;
     std::vector<std::uint32_t> freeSlots;
     std::size_t live = 0;
-    std::uint64_t nextSerial = 1;
-    mutable std::uint32_t stamp = 0;
+    std::uint32_t nextSerial = 1;
 
     std::vector<std::uint32_t> triggers; // enabled trigger slots, ascending
     std::vector<std::uint64_t> pairs;    // contacts of the last pass, ascending keys
@@ -97,42 +100,39 @@ struct PhysicsWorld::Impl {
     int delivering = 0; // depth of handler calls
 
     // Scratch, kept to avoid allocating per query.
-    mutable std::vector<std::pair<std::uint64_t, std::uint32_t>> found;
+    mutable std::vector<std::uint64_t> found; // serial << 32 | slot
     std::vector<std::uint64_t> nextPairs;
     std::vector<std::uint32_t> candidates;
 
     bool isLive(ColliderId id) const {
-        return id.generation != 0 && id.index < cold.size() && cold[id.index].live &&
-               cold[id.index].generation == id.generation;
+        return id.generation != 0 && id.index < probe.size() && probe[id.index].live &&
+               probe[id.index].generation == id.generation;
     }
     std::uint32_t slotOf(ColliderId id) const {
         ENGINE_ASSERT(isLive(id), "collider id is stale or null; check contains() first");
         return id.index;
     }
-    ColliderId idOf(std::uint32_t slot) const { return {slot, cold[slot].generation}; }
-
-    std::uint32_t nextStamp() const {
-        if (++stamp == 0) {
-            for (Hot& h : hot)
-                h.stamp = 0;
-            stamp = 1;
-        }
-        return stamp;
-    }
+    ColliderId idOf(std::uint32_t slot) const { return {slot, probe[slot].generation}; }
 
     bool accepts(std::uint32_t slot, const QueryFilter& f) const {
-        const Near& n = near[slot];
-        return (hot[slot].layerBit & f.mask) != 0 && (f.hitTriggers || !n.trigger) &&
-               (f.ignoreOwner == 0 || n.owner != f.ignoreOwner);
+        const Role& r = role[slot];
+        return (r.layerBit & f.mask) != 0 && (f.hitTriggers || !r.trigger) &&
+               (f.ignoreOwner == 0 || r.owner != f.ignoreOwner);
     }
 
     void place(std::uint32_t slot) {
-        const Cold& c = cold[slot];
-        near[slot].shape = WorldShape::make(c.desc, c.pose);
-        hot[slot].box = near[slot].shape.bounds();
+        Cold& c = cold[slot];
+        WorldShape& placed = probe[slot].shape;
+        WorldShape shape = WorldShape::make(c.desc, c.pose);
+        bool reshaped = !shape.sameDimensions(placed);
+        placed = shape;
+        c.box = shape.bounds();
         if (c.desc.enabled)
-            grid.move(slot, hot[slot].box);
-        bullet.update(slot, near[slot].shape);
+            grid.move(slot, c.box);
+        if (reshaped)
+            bullet.reshape(slot, shape);
+        else
+            bullet.markMoved(slot);
     }
 
     void addTrigger(std::uint32_t slot) {
@@ -146,9 +146,9 @@ struct PhysicsWorld::Impl {
 
     void switchOn(std::uint32_t slot) {
         cold[slot].desc.enabled = true;
-        grid.insert(slot, hot[slot].box);
+        grid.insert(slot, cold[slot].box, role[slot].layerBit);
         bullet.setActive(slot, true);
-        if (near[slot].trigger)
+        if (role[slot].trigger)
             addTrigger(slot);
     }
 
@@ -184,14 +184,18 @@ struct PhysicsWorld::Impl {
         handler(e);
     }
 
+    void syncBullet() {
+        bullet.sync([this](std::uint32_t slot) -> const WorldShape& { return probe[slot].shape; });
+    }
+
     bool shapesOverlap(std::uint32_t a, std::uint32_t b) {
-        const WorldShape& sa = near[a].shape;
-        const WorldShape& sb = near[b].shape;
+        const WorldShape& sa = probe[a].shape;
+        const WorldShape& sb = probe[b].shape;
         if (sa.kind == ColliderShape::Sphere)
             return sb.overlapsSphere(sa.centre, sa.radius);
         if (sb.kind == ColliderShape::Sphere)
             return sa.overlapsSphere(sb.centre, sb.radius);
-        return bullet.overlapping(a, b);
+        return bullet.overlapping(a, sa, b, sb);
     }
 
     bool enterPending(std::uint64_t key) const {
@@ -211,8 +215,8 @@ struct PhysicsWorld::Impl {
 
     void collect(std::vector<ColliderId>& out) const {
         std::sort(found.begin(), found.end());
-        for (const auto& f : found)
-            out.push_back(idOf(f.second));
+        for (std::uint64_t f : found)
+            out.push_back(idOf(std::uint32_t(f)));
     }
 };
 
@@ -231,21 +235,19 @@ ColliderId PhysicsWorld::add(const ColliderDesc& desc, const Pose& pose) {
     } else {
         slot = std::uint32_t(w.cold.size());
         w.cold.emplace_back();
-        w.near.emplace_back();
-        w.hot.emplace_back();
+        w.probe.emplace_back();
+        w.role.emplace_back();
     }
     Cold& c = w.cold[slot];
     c.desc = desc;
     c.pose = placed;
-    c.live = true;
-    Near& n = w.near[slot];
-    n.serial = w.nextSerial++;
-    n.owner = desc.owner;
-    n.body = desc.body;
-    n.trigger = desc.isTrigger;
-    n.shape = WorldShape::make(c.desc, c.pose);
-    w.hot[slot] = Hot{n.shape.bounds(), 1u << desc.layer, 0};
-    w.bullet.add(slot, n.shape, false);
+    w.role[slot] = roleOf(desc);
+    Probe& p = w.probe[slot];
+    p.live = true;
+    p.serial = w.nextSerial++;
+    p.shape = WorldShape::make(c.desc, c.pose);
+    c.box = p.shape.bounds();
+    w.bullet.add(slot, p.shape, false);
     ++w.live;
     if (desc.enabled)
         w.switchOn(slot);
@@ -262,11 +264,12 @@ void PhysicsWorld::remove(ColliderId id) {
         w.switchOff(slot);
     w.bullet.remove(slot);
     Cold& c = w.cold[slot];
-    c.live = false;
+    Probe& p = w.probe[slot];
+    p.live = false;
     c.removing = false;
     c.desc = ColliderDesc{};
-    if (++c.generation == 0)
-        c.generation = 1;
+    if (++p.generation == 0)
+        p.generation = 1;
     w.freeSlots.push_back(slot);
     --w.live;
 }
@@ -297,13 +300,11 @@ void PhysicsWorld::setDesc(ColliderId id, const ColliderDesc& desc) {
     Cold& c = w.cold[slot];
     c.desc = desc;
     c.desc.enabled = on;
-    Near& n = w.near[slot];
-    n.owner = desc.owner;
-    n.body = desc.body;
-    n.trigger = desc.isTrigger;
-    w.hot[slot].layerBit = 1u << desc.layer;
+    const Role& r = w.role[slot] = roleOf(desc);
+    if (on)
+        w.grid.setTag(slot, r.layerBit);
     w.place(slot);
-    if (on && n.trigger)
+    if (on && r.trigger)
         w.addTrigger(slot);
     if (!on && desc.enabled && !c.removing)
         w.switchOn(slot);
@@ -324,7 +325,7 @@ void PhysicsWorld::setBody(ColliderId id, BodyType body) {
     Impl& w = *impl_;
     std::uint32_t slot = w.slotOf(id);
     w.cold[slot].desc.body = body;
-    w.near[slot].body = body;
+    w.role[slot].body = body;
 }
 
 const Pose& PhysicsWorld::pose(ColliderId id) const {
@@ -339,7 +340,7 @@ void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
 }
 
 Aabb PhysicsWorld::bounds(ColliderId id) const {
-    return impl_->hot[impl_->slotOf(id)].box;
+    return impl_->cold[impl_->slotOf(id)].box;
 }
 
 void PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, const QueryFilter& filter,
@@ -350,20 +351,15 @@ void PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, const QueryFilt
         return;
     const Impl& w = *impl_;
     Aabb query{centre - glm::vec3(radius), centre + glm::vec3(radius)};
-    std::uint32_t stamp = w.nextStamp();
     w.found.clear();
-    w.grid.query(query, [&](std::uint32_t slot) {
-        Hot& h = w.hot[slot];
-        if (h.stamp == stamp)
+    w.grid.query(query, [&](std::uint32_t slot, std::uint32_t layerBit) {
+        if ((layerBit & filter.mask) == 0)
             return;
-        h.stamp = stamp;
-        if ((h.layerBit & filter.mask) == 0 || !h.box.overlaps(query))
+        if ((!filter.hitTriggers || filter.ignoreOwner != 0) && !w.accepts(slot, filter))
             return;
-        const Near& n = w.near[slot];
-        if ((!filter.hitTriggers && n.trigger) || (filter.ignoreOwner != 0 && n.owner == filter.ignoreOwner))
-            return;
+        const Probe& n = w.probe[slot];
         if (n.shape.overlapsSphere(centre, radius))
-            w.found.emplace_back(n.serial, slot);
+            w.found.push_back((std::uint64_t(n.serial) << 32) | slot);
     });
     w.collect(out);
 }
@@ -382,13 +378,13 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 directio
     glm::vec3 d = checkedDirection(origin, direction);
     ENGINE_ASSERT(!std::isnan(maxDistance), "ray length must be a number");
     Impl& w = *impl_;
-    w.bullet.sync();
+    w.syncBullet();
     auto reach = w.reach(origin);
     if (!reach || maxDistance <= 0)
         return std::nullopt;
     float length = std::min(maxDistance, *reach);
     auto hit = w.bullet.rayClosest(origin, origin + d * length, [&](std::uint32_t slot) {
-        return w.accepts(slot, filter) && !w.near[slot].shape.contains(origin);
+        return w.accepts(slot, filter) && !w.probe[slot].shape.contains(origin);
     });
     if (!hit)
         return std::nullopt;
@@ -401,7 +397,7 @@ std::optional<RayHit> PhysicsWorld::sphereCast(glm::vec3 origin, float radius, g
     glm::vec3 d = checkedDirection(origin, direction);
     ENGINE_ASSERT(!std::isnan(maxDistance) && std::isfinite(radius), "sphere cast must be finite");
     Impl& w = *impl_;
-    w.bullet.sync();
+    w.syncBullet();
     auto reach = w.reach(origin);
     if (!reach || maxDistance <= 0 || radius < 0)
         return std::nullopt;
@@ -409,7 +405,7 @@ std::optional<RayHit> PhysicsWorld::sphereCast(glm::vec3 origin, float radius, g
     WorldShape probe;
     probe.radius = radius;
     auto hit = w.bullet.sweepClosest(probe, origin, origin + d * length, [&](std::uint32_t slot) {
-        return w.accepts(slot, filter) && !w.near[slot].shape.overlapsSphere(origin, radius);
+        return w.accepts(slot, filter) && !w.probe[slot].shape.overlapsSphere(origin, radius);
     });
     if (!hit)
         return std::nullopt;
@@ -427,8 +423,8 @@ std::vector<RayHit> PhysicsWorld::sphereCastAll(glm::vec3 origin, float radius, 
     std::vector<ColliderId> starting;
     overlapSphere(origin, radius, filter, starting);
     for (ColliderId id : starting)
-        result.push_back({id, w.near[id.index].shape.closestPoint(origin), -d, 0.0f});
-    w.bullet.sync();
+        result.push_back({id, w.probe[id.index].shape.closestPoint(origin), -d, 0.0f});
+    w.syncBullet();
     auto reach = w.reach(origin);
     if (!reach || maxDistance <= 0)
         return result;
@@ -439,7 +435,7 @@ std::vector<RayHit> PhysicsWorld::sphereCastAll(glm::vec3 origin, float radius, 
     w.bullet.sweepAll(
         probe, origin, origin + d * length,
         [&](std::uint32_t slot) {
-            return w.accepts(slot, filter) && !w.near[slot].shape.overlapsSphere(origin, radius);
+            return w.accepts(slot, filter) && !w.probe[slot].shape.overlapsSphere(origin, radius);
         },
         hits);
     for (const auto& h : hits)
@@ -447,7 +443,7 @@ std::vector<RayHit> PhysicsWorld::sphereCastAll(glm::vec3 origin, float radius, 
     std::stable_sort(result.begin(), result.end(), [&](const RayHit& a, const RayHit& b) {
         if (a.distance != b.distance)
             return a.distance < b.distance;
-        return w.near[a.collider.index].serial < w.near[b.collider.index].serial;
+        return w.probe[a.collider.index].serial < w.probe[b.collider.index].serial;
     });
     return result;
 }
@@ -456,7 +452,7 @@ MoveResult PhysicsWorld::moveCharacter(ColliderId capsule, glm::vec3 delta,
                                        const CharacterSettings& settings) {
     Impl& w = *impl_;
     std::uint32_t slot = w.slotOf(capsule);
-    ENGINE_ASSERT(w.near[slot].shape.kind == ColliderShape::Capsule,
+    ENGINE_ASSERT(w.probe[slot].shape.kind == ColliderShape::Capsule,
                   "moveCharacter needs a capsule collider");
     ENGINE_ASSERT(finite(delta), "character motion must be finite");
     Pose pose = w.cold[slot].pose;
@@ -465,13 +461,12 @@ MoveResult PhysicsWorld::moveCharacter(ColliderId capsule, glm::vec3 delta,
         setPose(capsule, pose);
         return {pose.position, CollidedNone};
     }
-    w.bullet.sync();
-    const WorldShape shape = w.near[slot].shape;
-    const std::uint64_t owner = w.near[slot].owner;
+    w.syncBullet();
+    const WorldShape shape = w.probe[slot].shape;
+    const std::uint64_t owner = w.role[slot].owner;
     BulletScene::SlotFilter blocks = [&w, slot, owner, mask = settings.mask](std::uint32_t other) {
-        const Near& n = w.near[other];
-        return other != slot && !n.trigger && (w.hot[other].layerBit & mask) != 0 &&
-               (owner == 0 || n.owner != owner);
+        const Role& r = w.role[other];
+        return other != slot && !r.trigger && (r.layerBit & mask) != 0 && (owner == 0 || r.owner != owner);
     };
     CharacterMover mover(
         [&](glm::vec3 from, glm::vec3 to) -> std::optional<CharacterMover::Contact> {
@@ -509,21 +504,14 @@ void PhysicsWorld::updateTriggers() {
         "updateTriggers can't run while trigger events are delivered; it runs once per physics step");
     w.nextPairs.clear();
     for (std::uint32_t t : w.triggers) {
-        const Near& tn = w.near[t];
-        const Aabb tbox = w.hot[t].box;
+        const Role& tn = w.role[t];
         bool tBody = tn.body != BodyType::None;
-        std::uint32_t stamp = w.nextStamp();
-        w.hot[t].stamp = stamp;
         w.candidates.clear();
-        w.grid.query(tbox, [&](std::uint32_t o) {
-            Hot& h = w.hot[o];
-            if (h.stamp == stamp)
-                return;
-            h.stamp = stamp;
-            const Near& on = w.near[o];
+        w.grid.query(w.cold[t].box, [&](std::uint32_t o, std::uint32_t) {
+            const Role& on = w.role[o];
             // A pair of triggers is found once, from the lower slot.
-            if ((on.trigger && o < t) || (!tBody && on.body == BodyType::None) ||
-                (tn.owner != 0 && tn.owner == on.owner) || !h.box.overlaps(tbox))
+            if (o == t || (on.trigger && o < t) || (!tBody && on.body == BodyType::None) ||
+                (tn.owner != 0 && tn.owner == on.owner))
                 return;
             w.candidates.push_back(o);
         });

@@ -21,7 +21,7 @@ namespace engine {
 class PhysicsWorld {
 public:
     struct Settings {
-        float cellSize = 4.0f; // grid column width [Units: metres] [Limit: > 0]
+        float cellSize = 8.0f; // grid column width [Units: metres] [Limit: > 0]
     };
     // Receives trigger contact changes. It may add, remove, move, reshape, switch colliders on and off
     // and run queries; it must not call updateTriggers() or setTriggerHandler().

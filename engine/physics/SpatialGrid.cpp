@@ -18,7 +18,9 @@ SpatialGrid::SpatialGrid(float cellSize) : inverseCell_(1.0f / cellSize) {
 }
 
 int SpatialGrid::cellOf(float v) const {
-    return int(std::clamp(std::floor(v * inverseCell_), -kCellLimit, kCellLimit));
+    float c = std::clamp(v * inverseCell_, -kCellLimit, kCellLimit);
+    int i = int(c); // toward zero; one less below zero for the floor
+    return i - (c < float(i));
 }
 
 SpatialGrid::Span SpatialGrid::spanOf(const Aabb& box) const {
@@ -27,6 +29,7 @@ SpatialGrid::Span SpatialGrid::spanOf(const Aabb& box) const {
     s.z0 = cellOf(box.min.z);
     s.x1 = cellOf(box.max.x);
     s.z1 = cellOf(box.max.z);
+    s.wide = s.columns() > kMaxColumns;
     return s;
 }
 
@@ -34,97 +37,123 @@ bool SpatialGrid::contains(std::uint32_t item) const {
     return item < spans_.size() && spans_[item].present();
 }
 
-std::uint32_t SpatialGrid::columnAt(int x, int z) const {
+std::size_t SpatialGrid::bucketAt(int x, int z) const {
     if (buckets_.empty())
-        return kEmpty;
+        return 0;
     std::uint64_t key = keyOf(x, z);
     std::size_t mask = buckets_.size() - 1;
     for (std::size_t b = bucketOf(key);; b = (b + 1) & mask) {
-        const Bucket& bucket = buckets_[b];
-        if (bucket.column == kEmpty || bucket.key == key)
-            return bucket.column;
+        std::uint64_t k = buckets_[b].key;
+        if (k == key)
+            return b;
+        if (k == kEmpty)
+            return buckets_.size();
     }
 }
 
-std::vector<std::uint32_t>& SpatialGrid::findOrMake(int x, int z) {
-    if ((columns_.size() + 1) * 2 > buckets_.size())
+std::vector<SpatialGrid::Entry>& SpatialGrid::column(int x, int z) {
+    std::size_t b = bucketAt(x, z);
+    ENGINE_ASSERT(b < buckets_.size(), "grid lost track of a column");
+    return buckets_[b].entries;
+}
+
+std::vector<SpatialGrid::Entry>& SpatialGrid::columnFor(int x, int z) {
+    if ((columns_ + 1) * 2 > buckets_.size())
         grow();
     std::uint64_t key = keyOf(x, z);
     std::size_t mask = buckets_.size() - 1;
     for (std::size_t b = bucketOf(key);; b = (b + 1) & mask) {
         Bucket& bucket = buckets_[b];
-        if (bucket.column == kEmpty) {
-            bucket.key = key;
-            bucket.column = std::uint32_t(columns_.size());
-            return columns_.emplace_back();
-        }
         if (bucket.key == key)
-            return columns_[bucket.column];
+            return bucket.entries;
+        if (bucket.key == kEmpty) {
+            bucket.key = key;
+            ++columns_;
+            return bucket.entries;
+        }
     }
 }
 
 void SpatialGrid::grow() {
     std::vector<Bucket> old = std::move(buckets_);
     std::size_t size = std::max<std::size_t>(64, old.size() * 2);
-    buckets_.assign(size, Bucket{});
+    buckets_ = std::vector<Bucket>(size);
     shift_ = 64 - unsigned(std::countr_zero(size));
     std::size_t mask = size - 1;
-    for (const Bucket& bucket : old) {
-        if (bucket.column == kEmpty)
+    for (Bucket& bucket : old) {
+        if (bucket.key == kEmpty)
             continue;
         std::size_t b = bucketOf(bucket.key);
-        while (buckets_[b].column != kEmpty)
+        while (buckets_[b].key != kEmpty)
             b = (b + 1) & mask;
-        buckets_[b] = bucket;
+        buckets_[b] = std::move(bucket);
     }
 }
 
-void SpatialGrid::place(std::uint32_t item, const Span& span) {
-    Span& s = spans_[item];
-    s = span;
-    if (span.columns() > kMaxColumns) {
-        s.wideIndex = std::uint32_t(wide_.size());
-        wide_.push_back(item);
+SpatialGrid::Entry& SpatialGrid::entryIn(std::vector<Entry>& entries, std::uint32_t item) {
+    auto at = std::find_if(entries.begin(), entries.end(), [item](const Entry& e) { return e.item == item; });
+    ENGINE_ASSERT(at != entries.end(), "grid lost track of an item");
+    return *at;
+}
+
+void SpatialGrid::place(std::uint32_t item, const Span& span, const Entry& entry) {
+    spans_[item] = span;
+    if (span.wide) {
+        wide_.push_back(entry);
         return;
     }
-    s.wideIndex = kNotWide;
     for (int x = span.x0; x <= span.x1; ++x)
         for (int z = span.z0; z <= span.z1; ++z)
-            findOrMake(x, z).push_back(item);
+            columnFor(x, z).push_back(entry);
 }
 
 void SpatialGrid::unplace(std::uint32_t item, const Span& span) {
-    if (span.wideIndex != kNotWide) {
-        std::uint32_t moved = wide_.back();
-        wide_[span.wideIndex] = moved;
-        spans_[moved].wideIndex = span.wideIndex;
-        wide_.pop_back();
+    auto drop = [item](std::vector<Entry>& entries) {
+        entryIn(entries, item) = entries.back();
+        entries.pop_back();
+    };
+    if (span.wide) {
+        drop(wide_);
         return;
     }
     for (int x = span.x0; x <= span.x1; ++x)
-        for (int z = span.z0; z <= span.z1; ++z) {
-            auto& column = columns_[columnAt(x, z)];
-            auto at = std::find(column.begin(), column.end(), item);
-            *at = column.back();
-            column.pop_back();
-        }
+        for (int z = span.z0; z <= span.z1; ++z)
+            drop(column(x, z));
 }
 
-void SpatialGrid::insert(std::uint32_t item, const Aabb& box) {
+void SpatialGrid::insert(std::uint32_t item, const Aabb& box, std::uint32_t tag) {
     if (item >= spans_.size())
         spans_.resize(std::size_t(item) + 1);
     ENGINE_ASSERT(!spans_[item].present(), "item is already in the grid; use move() to change its box");
-    place(item, spanOf(box));
+    place(item, spanOf(box), Entry{box, item, tag});
 }
 
 void SpatialGrid::move(std::uint32_t item, const Aabb& box) {
     ENGINE_ASSERT(contains(item), "item is not in the grid; use insert() first");
     Span old = spans_[item];
     Span now = spanOf(box);
-    if (now.x0 == old.x0 && now.z0 == old.z0 && now.x1 == old.x1 && now.z1 == old.z1)
+    if (now.sameCells(old) && !now.wide) {
+        for (int x = old.x0; x <= old.x1; ++x)
+            for (int z = old.z0; z <= old.z1; ++z)
+                entryIn(column(x, z), item).box = box;
         return;
+    }
+    Entry e = old.wide ? entryIn(wide_, item) : entryIn(column(old.x0, old.z0), item);
+    e.box = box;
     unplace(item, old);
-    place(item, now);
+    place(item, now, e);
+}
+
+void SpatialGrid::setTag(std::uint32_t item, std::uint32_t tag) {
+    ENGINE_ASSERT(contains(item), "item is not in the grid; use insert() first");
+    const Span& s = spans_[item];
+    if (s.wide) {
+        entryIn(wide_, item).tag = tag;
+        return;
+    }
+    for (int x = s.x0; x <= s.x1; ++x)
+        for (int z = s.z0; z <= s.z1; ++z)
+            entryIn(column(x, z), item).tag = tag;
 }
 
 void SpatialGrid::remove(std::uint32_t item) {
@@ -132,14 +161,6 @@ void SpatialGrid::remove(std::uint32_t item) {
         return;
     unplace(item, spans_[item]);
     spans_[item] = Span{};
-}
-
-void SpatialGrid::clear() {
-    spans_.clear();
-    buckets_.clear();
-    columns_.clear();
-    wide_.clear();
-    shift_ = 64;
 }
 
 } // namespace engine

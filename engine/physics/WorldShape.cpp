@@ -33,8 +33,8 @@ WorldShape WorldShape::make(const ColliderDesc& desc, const Pose& pose) {
     s.kind = desc.shape;
     glm::vec3 scale = glm::abs(pose.scale);
     s.centre = pose.position + pose.rotation * (pose.scale * desc.center);
-    s.basis = glm::mat3_cast(pose.rotation);
-    s.direction = desc.direction;
+    s.rotation = pose.rotation;
+    s.direction = std::uint8_t(desc.direction);
     switch (desc.shape) {
     case ColliderShape::Box:
         s.halfExtents = glm::abs(desc.size) * scale * 0.5f;
@@ -58,15 +58,15 @@ Aabb WorldShape::bounds() const {
     glm::vec3 extent;
     switch (kind) {
     case ColliderShape::Box: {
-        glm::mat3 a{glm::abs(basis[0]), glm::abs(basis[1]), glm::abs(basis[2])};
-        extent = a * halfExtents;
+        glm::mat3 m = glm::mat3_cast(rotation);
+        extent = glm::mat3{glm::abs(m[0]), glm::abs(m[1]), glm::abs(m[2])} * halfExtents;
         break;
     }
     case ColliderShape::Sphere:
         extent = glm::vec3(radius);
         break;
     case ColliderShape::Capsule:
-        extent = glm::abs(basis[direction]) * halfSegment + glm::vec3(radius);
+        extent = glm::abs(axis()) * halfSegment + glm::vec3(radius);
         break;
     }
     return {centre - extent, centre + extent};
@@ -75,7 +75,7 @@ Aabb WorldShape::bounds() const {
 bool WorldShape::overlapsSphere(glm::vec3 c, float r) const {
     switch (kind) {
     case ColliderShape::Box: {
-        glm::vec3 local = glm::transpose(basis) * (c - centre);
+        glm::vec3 local = glm::conjugate(rotation) * (c - centre);
         glm::vec3 d = local - glm::clamp(local, -halfExtents, halfExtents);
         return glm::dot(d, d) <= r * r;
     }
@@ -96,8 +96,8 @@ bool WorldShape::overlapsSphere(glm::vec3 c, float r) const {
 glm::vec3 WorldShape::closestPoint(glm::vec3 p) const {
     switch (kind) {
     case ColliderShape::Box: {
-        glm::vec3 local = glm::transpose(basis) * (p - centre);
-        return centre + basis * glm::clamp(local, -halfExtents, halfExtents);
+        glm::vec3 local = glm::conjugate(rotation) * (p - centre);
+        return centre + rotation * glm::clamp(local, -halfExtents, halfExtents);
     }
     case ColliderShape::Sphere:
         return pushToRadius(centre, radius, p);
@@ -105,6 +105,12 @@ glm::vec3 WorldShape::closestPoint(glm::vec3 p) const {
         return pushToRadius(closestOnSegment(segmentA(), segmentB(), p), radius, p);
     }
     return p;
+}
+
+glm::vec3 WorldShape::axis() const {
+    glm::vec3 local{0.0f};
+    local[direction] = 1.0f;
+    return rotation * local;
 }
 
 bool WorldShape::sameDimensions(const WorldShape& o) const {

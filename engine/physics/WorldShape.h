@@ -2,20 +2,22 @@
 
 #include "engine/physics/PhysicsTypes.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
 // A collider's shape placed in the world, scale applied: what the exact overlap tests use and what the
-// Bullet shape is built from. [Units: metres]
+// Bullet shape is built from. Compact, since queries read one per candidate. [Units: metres]
 struct WorldShape {
-    ColliderShape kind = ColliderShape::Sphere;
     glm::vec3 centre{0.0f};
-    glm::mat3 basis{1.0f};       // world rotation; column i is the local axis i
-    glm::vec3 halfExtents{0.0f}; // box
-    float radius = 0;            // sphere, capsule
-    float halfSegment = 0;       // capsule: centre to the centre of either cap
-    int direction = 1;           // capsule axis, a column of basis
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; // unit
+    glm::vec3 halfExtents{0.0f};                // box
+    float radius = 0;                           // sphere, capsule
+    float halfSegment = 0;                      // capsule: centre to the centre of either cap
+    ColliderShape kind = ColliderShape::Sphere;
+    std::uint8_t direction = 1; // capsule axis in the local frame: 0 X, 1 Y, 2 Z
 
     static WorldShape make(const ColliderDesc& desc, const Pose& pose);
 
@@ -28,8 +30,9 @@ struct WorldShape {
     // Same kind and dimensions: the Bullet shape can be kept.
     bool sameDimensions(const WorldShape& other) const;
 
-    glm::vec3 segmentA() const { return centre - basis[direction] * halfSegment; }
-    glm::vec3 segmentB() const { return centre + basis[direction] * halfSegment; }
+    glm::vec3 axis() const; // capsule axis in the world, unit
+    glm::vec3 segmentA() const { return centre - axis() * halfSegment; }
+    glm::vec3 segmentB() const { return centre + axis() * halfSegment; }
 };
 
 } // namespace engine
