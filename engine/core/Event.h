@@ -389,7 +389,8 @@ private:
         ++retired_;
     }
 
-    void trace(const Args&... args) const {
+    // Out of line: raises are inlined at every call site, their tracing need not be.
+    [[gnu::noinline]] void trace(const Args&... args) const {
         if constexpr (sizeof...(Args) == 0) {
             Trace::record("event", name_);
         } else {
