@@ -135,7 +135,7 @@ concept EventMethodFor = EventMethodTypeFor<decltype(Method), T, Args...>;
 // its objects by id, so it never keeps one alive and never dangles.
 //
 // A named event traces each raise as "event <name>", with the arguments appended when there are any
-// ("event ShowGameObject false"; strings quoted, entities by name, other pointers as object/null,
+// ("event DoorLocked false"; strings quoted, entities by name, other pointers as object/null,
 // enumerations by registered member name). An unnamed event traces nothing.
 //
 // Reentrancy: every call is safe from inside a handler of the same event, with the semantics of a list
@@ -158,7 +158,7 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    // Appends the method `Method` of `target`: `event.subscribe<&TaskSystem::OnTaskComplete>(*this)`.
+    // Appends the method `Method` of `target`: `event.subscribe<&Door::onLocked>(*this)`.
     // Subscribing the same pair twice makes it run twice per raise. The method belongs to an engine
     // object class and takes the event's parameters by value or by const reference.
     template <auto Method, class T>
@@ -190,7 +190,7 @@ public:
         subscribe<Method>(target);
     }
 
-    // The same with the method given at run time: `event.subscribe(*this, &TaskSystem::OnTaskComplete)`.
+    // The same with the method given at run time: `event.subscribe(*this, &Door::onLocked)`.
     // A little slower per call (the method pointer is stored and called through). The two forms make
     // different entries: unsubscribe in the form used to subscribe.
     template <class T, class Method>

@@ -243,12 +243,12 @@ TEST(EventTrace, ANamedEventTracesEachRaiseWithItsArguments) {
     Registry::enumeration<Colour>({"Red", "Green"});
     Entity& guard = World::get().createEntity("Guard");
     struct Opaque;
-    Event<> none("OnTaskCompleted");
-    Event<bool> flag("ShowGameObject");
-    Event<int, float, float> music("currentBgMusicEvent");
-    Event<Entity*, std::string, std::string> task("OnUpdateTaskData");
+    Event<> none("Opened");
+    Event<bool> flag("DoorLocked");
+    Event<int, float, float> music("MusicQueued");
+    Event<Entity*, std::string, std::string> task("HintShown");
     Event<Colour> colour("Colour");
-    Event<Opaque*> image("ImageTakenEvent");
+    Event<Opaque*> image("PictureTaken");
     none.raise();
     flag.raise(false);
     music.raise(0, 1.5f, 0.25f);
@@ -262,15 +262,15 @@ TEST(EventTrace, ANamedEventTracesEachRaiseWithItsArguments) {
     for (const std::string& line : Trace::find("event"))
         texts.push_back(line.substr(line.find(' ') + 1));
     EXPECT_EQ(texts, (std::vector<std::string>{
-                         "event OnTaskCompleted",
-                         "event ShowGameObject false",
-                         "event currentBgMusicEvent 0 1.5 0.25",
-                         "event OnUpdateTaskData Guard \"Find the key\" \"\"",
-                         "event OnUpdateTaskData null \"a\" \"b\"",
+                         "event Opened",
+                         "event DoorLocked false",
+                         "event MusicQueued 0 1.5 0.25",
+                         "event HintShown Guard \"Find the key\" \"\"",
+                         "event HintShown null \"a\" \"b\"",
                          "event Colour Green",
                          "event Colour 7",
-                         "event ImageTakenEvent null",
-                         "event ImageTakenEvent object",
+                         "event PictureTaken null",
+                         "event PictureTaken object",
                      }));
 }
 
