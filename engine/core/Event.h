@@ -228,6 +228,8 @@ public:
     }
     // Removes the most recently added function with this key; nothing when there is none.
     void unsubscribe(const void* key) {
+        if (!key)
+            return; // never a function's key; run-time methods have none
         for (std::size_t i = entries_.size(); i-- > 0;)
             if (entries_[i].removedAt == 0 && entries_[i].stored && entries_[i].stored->key == key) {
                 remove(i);
