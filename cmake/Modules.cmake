@@ -1,8 +1,23 @@
 # One static library per folder: every .cpp below DIR. When tests/DIR holds tests, they become one
-# test program, test_NAME, linked against the library and whatever TEST_DEPS adds.
+# test program, test_NAME, linked against the library and whatever TEST_DEPS adds. ONLY keeps the
+# files (sources and tests) whose name matches one of its regular expressions; EXCLUDE drops them.
+macro(stealth_filter list)
+  foreach(pattern ${M_ONLY})
+    list(APPEND only_regex "/${pattern}[^/]*$")
+  endforeach()
+  if(M_ONLY)
+    list(JOIN only_regex "|" joined)
+    list(FILTER ${list} INCLUDE REGEX "${joined}")
+  endif()
+  foreach(pattern ${M_EXCLUDE})
+    list(FILTER ${list} EXCLUDE REGEX "/${pattern}[^/]*$")
+  endforeach()
+endmacro()
+
 function(stealth_module name dir)
-  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;ONLY;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  stealth_filter(sources)
   if(NOT sources)
     return()
   endif()
@@ -12,6 +27,7 @@ function(stealth_module name dir)
   set_property(GLOBAL APPEND PROPERTY STEALTH_MODULES ${name})
   if(STEALTH_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+    stealth_filter(tests)
     if(tests)
       add_executable(test_${name} ${tests})
       target_link_libraries(test_${name} PRIVATE ${name} ${M_TEST_DEPS} stealth_testing GTest::gmock GTest::gtest)
