@@ -23,10 +23,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(glm::vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    changed();
 }
 
 void Transform::setRotation(glm::quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    changed();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -104,6 +106,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = scale / glm::max(ps, glm::vec3(1e-6f));
     }
+    changed();
     owner_.refreshActive(parent_ ? parent_->entity().activeInHierarchy() : true);
 }
 

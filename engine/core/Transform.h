@@ -19,12 +19,26 @@ public:
 
     Entity& entity() const { return owner_; }
 
+    // Called after every change of a transform's local pose or parent: it and everything below it moved.
+    // One listener for the program (the collision world's transform sync). Program wiring; not reset.
+    using ChangeListener = void (*)(Transform& changed);
+    static void setChangeListener(ChangeListener listener) { changeListener_ = listener; }
+
     glm::vec3 localPosition() const { return localPosition_; }
     glm::quat localRotation() const { return localRotation_; }
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
-    void setLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
-    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+    void setLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        changed();
+    }
+    void setLocalRotation(glm::quat r) {
+        localRotation_ = glm::normalize(r);
+        changed();
+    }
+    void setLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        changed();
+    }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -58,6 +72,12 @@ private:
     friend class Entity;
     friend class World;
     void detachFromParent();
+    void changed() {
+        if (changeListener_)
+            changeListener_(*this);
+    }
+
+    static inline ChangeListener changeListener_ = nullptr;
 
     Entity& owner_;
     glm::vec3 localPosition_{0.0f};
