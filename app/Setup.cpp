@@ -7,8 +7,11 @@
 #include "engine/core/World.h"
 #include "engine/device/HttpClient.h"
 #include "engine/device/Network.h"
+#include "engine/navigation/NavSurface.h"
 #include "engine/navigation/RegisterNavigation.h"
 #include "engine/navigation/SceneNavigation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RegisterPhysics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenario/InputSteps.h"
 #include "engine/scenario/Scenario.h"
@@ -25,6 +28,19 @@
 
 namespace app {
 
+namespace {
+// Navigation surfaces take their shape from the box colliders of their entity.
+std::vector<engine::NavBox> colliderBoxes(const engine::Entity& entity) {
+    std::vector<engine::NavBox> boxes;
+    for (const engine::BoxCollider* box : entity.getComponents<engine::BoxCollider>())
+        if (box->isActiveAndEnabled()) {
+            engine::WorldShape shape = box->worldShape();
+            boxes.push_back(engine::NavBox{shape.centre, shape.halfExtents, shape.rotation});
+        }
+    return boxes;
+}
+} // namespace
+
 void registerEverything() {
     static bool done = false;
     if (done)
@@ -34,6 +50,8 @@ void registerEverything() {
     engine::registerAudioComponents();
     tween::registerTweenComponents();
     engine::registerNavigation();
+    engine::registerPhysics();
+    engine::NavSurface::setColliderReader(colliderBoxes);
     engine::Scenario::addContentChecker();
     engine::Scenes::addLoadStep(engine::SceneNavigation::sceneLoaded);
     registerServices();
