@@ -16,6 +16,7 @@
 #include "engine/scenario/InputSteps.h"
 #include "engine/scenario/Scenario.h"
 #include "engine/ui/UiComponents.h"
+#include "game/ai/RegisterAi.h"
 #include "game/audio/RegisterAudio.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoadNextScene.h"
@@ -60,6 +61,7 @@ void registerEverything() {
     LoadNextScene::registerType();
     registerAudio();
     registerUi();
+    registerAi();
 }
 
 void startProgram(const Options& options) {
