@@ -171,6 +171,12 @@ void Physics::sync() {
         return;
     std::vector<ObjectId> moved = std::move(s.moved);
     s.moved.clear();
+    // An entity set several times since the last sync is walked once.
+    auto order = [](ObjectId a, ObjectId b) {
+        return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+    };
+    std::sort(moved.begin(), moved.end(), order);
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
     std::uint64_t stamp = ++s.syncStamp;
     for (ObjectId id : moved) {
         auto* e = dynamic_cast<Entity*>(Object::resolve(id));

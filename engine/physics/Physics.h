@@ -20,9 +20,11 @@ class PhysicsWorld;
 // Transforms moved by code, agents or anything else are synced before every query and every physics
 // step, so a query always sees the poses of this moment. Each physics step (the frame's fixed step,
 // after the every-physics-step hooks) runs the trigger pass and calls the trigger hooks of both
-// entities of each contact change: enter, stay every step while it lasts, and exit when it ends. A
+// entities of each contact change: enter, stay every step while it lasts, and exit when it ends; the
+// trigger's entity first, then the other's (exits of the step first, then enters, then stays). A
 // collider switched off or destroyed while in contact ends its contacts at once: the other side's
-// entity is told the exit inside that call; the side going away is not told.
+// entity is told the exit inside that call; the side going away is not told, and a side that went away
+// while the first side was being told is not told afterwards.
 //
 // Query results are raw pointers, valid inside the call that got them; hold a Ref to keep one. Every
 // call is safe from inside any hook, including trigger hooks; a query from a trigger hook sees the

@@ -56,9 +56,10 @@ struct Aabb {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
 
+    // Without branches: boxes met in a grid walk pass or fail at random, which defeats prediction.
     bool overlaps(const Aabb& o) const {
-        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
-               min.z <= o.max.z && o.min.z <= max.z;
+        return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.z <= o.max.z) & (o.min.z <= max.z) &
+               (min.y <= o.max.y) & (o.min.y <= max.y);
     }
 };
 

@@ -47,6 +47,9 @@ std::uint32_t otherOf(std::uint64_t key) {
     return std::uint32_t(key);
 }
 
+// Below this many colliders their shapes sit in the first-level cache and prefetching only costs.
+constexpr std::size_t kPrefetchFromColliders = 256;
+
 bool finite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -60,9 +63,10 @@ void checkDesc(const ColliderDesc& d) {
 
 Pose checkedPose(Pose p) {
     ENGINE_ASSERT(finite(p.position) && finite(p.scale), "collider pose must be finite");
-    float len = glm::length(p.rotation);
-    ENGINE_ASSERT(std::isfinite(len) && len > 0, "collider rotation must be a non-zero quaternion");
-    p.rotation /= len;
+    float len2 = glm::dot(p.rotation, p.rotation);
+    ENGINE_ASSERT(std::isfinite(len2) && len2 > 0, "collider rotation must be a non-zero quaternion");
+    if (std::abs(len2 - 1.0f) > 1e-6f) // transforms hand over unit rotations: most need no work
+        p.rotation /= std::sqrt(len2);
     return p;
 }
 
@@ -101,6 +105,7 @@ struct PhysicsWorld::Impl {
 
     // Scratch, kept to avoid allocating per query.
     mutable std::vector<std::uint64_t> found; // serial << 32 | slot
+    mutable std::vector<std::uint32_t> queryCandidates;
     std::vector<std::uint64_t> nextPairs;
     std::vector<std::uint32_t> candidates;
 
@@ -352,15 +357,30 @@ void PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, const QueryFilt
     const Impl& w = *impl_;
     Aabb query{centre - glm::vec3(radius), centre + glm::vec3(radius)};
     w.found.clear();
-    w.grid.query(query, [&](std::uint32_t slot, std::uint32_t layerBit) {
-        if ((layerBit & filter.mask) == 0)
-            return;
+    auto test = [&](std::uint32_t slot) {
         if ((!filter.hitTriggers || filter.ignoreOwner != 0) && !w.accepts(slot, filter))
             return;
         const Probe& n = w.probe[slot];
         if (n.shape.overlapsSphere(centre, radius))
             w.found.push_back((std::uint64_t(n.serial) << 32) | slot);
-    });
+    };
+    if (w.probe.size() < kPrefetchFromColliders) {
+        w.grid.query(query, [&](std::uint32_t slot, std::uint32_t layerBit) {
+            if ((layerBit & filter.mask) != 0)
+                test(slot);
+        });
+    } else {
+        // Candidates first, their shapes fetched meanwhile; then the exact tests.
+        w.queryCandidates.clear();
+        w.grid.query(query, [&](std::uint32_t slot, std::uint32_t layerBit) {
+            if ((layerBit & filter.mask) == 0)
+                return;
+            __builtin_prefetch(&w.probe[slot]);
+            w.queryCandidates.push_back(slot);
+        });
+        for (std::uint32_t slot : w.queryCandidates)
+            test(slot);
+    }
     w.collect(out);
 }
 

@@ -37,10 +37,9 @@ bool SpatialGrid::contains(std::uint32_t item) const {
     return item < spans_.size() && spans_[item].present();
 }
 
-std::size_t SpatialGrid::bucketAt(int x, int z) const {
+std::size_t SpatialGrid::bucketAt(std::uint64_t key) const {
     if (buckets_.empty())
         return 0;
-    std::uint64_t key = keyOf(x, z);
     std::size_t mask = buckets_.size() - 1;
     for (std::size_t b = bucketOf(key);; b = (b + 1) & mask) {
         std::uint64_t k = buckets_[b].key;
@@ -52,7 +51,7 @@ std::size_t SpatialGrid::bucketAt(int x, int z) const {
 }
 
 std::vector<SpatialGrid::Entry>& SpatialGrid::column(int x, int z) {
-    std::size_t b = bucketAt(x, z);
+    std::size_t b = bucketAt(keyOf(x, z));
     ENGINE_ASSERT(b < buckets_.size(), "grid lost track of a column");
     return buckets_[b].entries;
 }

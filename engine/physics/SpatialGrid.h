@@ -53,6 +53,8 @@ private:
     static constexpr std::uint64_t kEmpty = ~0ull;
     static constexpr int kOffset = 1 << 30; // keeps keys of clamped cells away from kEmpty
     static constexpr long long kPrefetchColumns = 16;
+    // Below this many items the grid sits in the first-level cache and prefetching only costs.
+    static constexpr std::size_t kPrefetchFromItems = 256;
 
     Span spanOf(const Aabb& box) const;
     int cellOf(float v) const;
@@ -64,11 +66,12 @@ private:
     std::size_t bucketOf(std::uint64_t key) const {
         return std::size_t((key * 0x9E3779B97F4A7C15ull) >> shift_);
     }
-    std::size_t bucketAt(int x, int z) const; // buckets_.size() when the column is missing
-    const Bucket* find(int x, int z) const {
-        std::size_t b = bucketAt(x, z);
+    std::size_t bucketAt(std::uint64_t key) const; // buckets_.size() when the column is missing
+    const Bucket* findKey(std::uint64_t key) const {
+        std::size_t b = bucketAt(key);
         return b < buckets_.size() ? &buckets_[b] : nullptr;
     }
+    const Bucket* find(int x, int z) const { return findKey(keyOf(x, z)); }
     std::vector<Entry>& column(int x, int z);    // an existing column
     std::vector<Entry>& columnFor(int x, int z); // made when missing
     void grow();
@@ -80,6 +83,8 @@ private:
     bool firstShared(const Entry& e, int x, int z, const Span& query) const {
         return (x == query.x0 || cellOf(e.box.min.x) == x) && (z == query.z0 || cellOf(e.box.min.z) == z);
     }
+    template <class Visit>
+    void visitWide(const Aabb& box, Visit& visit) const;
     template <class Visit>
     void visitColumn(const std::vector<Entry>& entries, int x, int z, const Span& query, const Aabb& box,
                      Visit& visit) const;
@@ -107,17 +112,38 @@ void SpatialGrid::query(const Aabb& box, Visit&& visit) const {
         for (const Bucket& b : buckets_)
             if (b.key != kEmpty)
                 visitColumn(b.entries, xOf(b.key), zOf(b.key), s, box, visit);
+    } else if (s.columns() <= kPrefetchColumns && spans_.size() >= kPrefetchFromItems) {
+        // Buckets first, then their entries: the cache misses of each round overlap instead of queueing
+        // one behind another.
+        if (buckets_.empty())
+            return visitWide(box, visit);
+        std::uint64_t keys[kPrefetchColumns];
+        int count = 0;
+        for (int x = s.x0; x <= s.x1; ++x)
+            for (int z = s.z0; z <= s.z1; ++z) {
+                keys[count] = keyOf(x, z);
+                __builtin_prefetch(&buckets_[bucketOf(keys[count++])]);
+            }
+        const Bucket* found[kPrefetchColumns];
+        int columns = 0;
+        for (int i = 0; i < count; ++i)
+            if (const Bucket* b = findKey(keys[i]); b && !b->entries.empty()) {
+                __builtin_prefetch(b->entries.data());
+                found[columns++] = b;
+            }
+        for (int i = 0; i < columns; ++i)
+            visitColumn(found[i]->entries, xOf(found[i]->key), zOf(found[i]->key), s, box, visit);
     } else {
-        // Touch every bucket first: their cache misses then overlap instead of queueing one behind another.
-        if (!buckets_.empty() && s.columns() <= kPrefetchColumns)
-            for (int x = s.x0; x <= s.x1; ++x)
-                for (int z = s.z0; z <= s.z1; ++z)
-                    __builtin_prefetch(&buckets_[bucketOf(keyOf(x, z))]);
         for (int x = s.x0; x <= s.x1; ++x)
             for (int z = s.z0; z <= s.z1; ++z)
                 if (const Bucket* b = find(x, z))
                     visitColumn(b->entries, x, z, s, box, visit);
     }
+    visitWide(box, visit);
+}
+
+template <class Visit>
+void SpatialGrid::visitWide(const Aabb& box, Visit& visit) const {
     for (const Entry& e : wide_)
         if (e.box.overlaps(box))
             visit(e.item, e.tag);

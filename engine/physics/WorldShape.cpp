@@ -8,15 +8,6 @@
 namespace engine {
 
 namespace {
-glm::vec3 closestOnSegment(glm::vec3 a, glm::vec3 b, glm::vec3 p) {
-    glm::vec3 ab = b - a;
-    float len2 = glm::dot(ab, ab);
-    if (len2 <= 0.0f)
-        return a;
-    float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
-    return a + ab * t;
-}
-
 glm::vec3 pushToRadius(glm::vec3 centre, float radius, glm::vec3 point) {
     glm::vec3 d = point - centre;
     float len2 = glm::dot(d, d);
@@ -72,27 +63,6 @@ Aabb WorldShape::bounds() const {
     return {centre - extent, centre + extent};
 }
 
-bool WorldShape::overlapsSphere(glm::vec3 c, float r) const {
-    switch (kind) {
-    case ColliderShape::Box: {
-        glm::vec3 local = glm::conjugate(rotation) * (c - centre);
-        glm::vec3 d = local - glm::clamp(local, -halfExtents, halfExtents);
-        return glm::dot(d, d) <= r * r;
-    }
-    case ColliderShape::Sphere: {
-        glm::vec3 d = c - centre;
-        float reach = r + radius;
-        return glm::dot(d, d) <= reach * reach;
-    }
-    case ColliderShape::Capsule: {
-        glm::vec3 d = c - closestOnSegment(segmentA(), segmentB(), c);
-        float reach = r + radius;
-        return glm::dot(d, d) <= reach * reach;
-    }
-    }
-    return false;
-}
-
 glm::vec3 WorldShape::closestPoint(glm::vec3 p) const {
     switch (kind) {
     case ColliderShape::Box: {
@@ -102,15 +72,9 @@ glm::vec3 WorldShape::closestPoint(glm::vec3 p) const {
     case ColliderShape::Sphere:
         return pushToRadius(centre, radius, p);
     case ColliderShape::Capsule:
-        return pushToRadius(closestOnSegment(segmentA(), segmentB(), p), radius, p);
+        return pushToRadius(closestOnAxis(p), radius, p);
     }
     return p;
-}
-
-glm::vec3 WorldShape::axis() const {
-    glm::vec3 local{0.0f};
-    local[direction] = 1.0f;
-    return rotation * local;
 }
 
 bool WorldShape::sameDimensions(const WorldShape& o) const {

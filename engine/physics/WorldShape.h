@@ -22,17 +22,46 @@ struct WorldShape {
     static WorldShape make(const ColliderDesc& desc, const Pose& pose);
 
     Aabb bounds() const;
-    // Closed volumes: touching counts.
-    bool overlapsSphere(glm::vec3 sphereCentre, float sphereRadius) const;
+    // Closed volumes: touching counts. Inline: queries call it for every candidate.
+    bool overlapsSphere(glm::vec3 sphereCentre, float sphereRadius) const {
+        switch (kind) {
+        case ColliderShape::Sphere: {
+            glm::vec3 d = sphereCentre - centre;
+            float reach = sphereRadius + radius;
+            return glm::dot(d, d) <= reach * reach;
+        }
+        case ColliderShape::Box: {
+            glm::vec3 local = glm::conjugate(rotation) * (sphereCentre - centre);
+            glm::vec3 d = local - glm::clamp(local, -halfExtents, halfExtents);
+            return glm::dot(d, d) <= sphereRadius * sphereRadius;
+        }
+        case ColliderShape::Capsule: {
+            glm::vec3 d = sphereCentre - closestOnAxis(sphereCentre);
+            float reach = sphereRadius + radius;
+            return glm::dot(d, d) <= reach * reach;
+        }
+        }
+        return false;
+    }
     bool contains(glm::vec3 point) const { return overlapsSphere(point, 0.0f); }
     // The point of the volume nearest to `point` (the point itself when inside).
     glm::vec3 closestPoint(glm::vec3 point) const;
     // Same kind and dimensions: the Bullet shape can be kept.
     bool sameDimensions(const WorldShape& other) const;
 
-    glm::vec3 axis() const; // capsule axis in the world, unit
+    glm::vec3 axis() const { // capsule axis in the world, unit
+        glm::vec3 local{0.0f};
+        local[direction] = 1.0f;
+        return rotation * local;
+    }
     glm::vec3 segmentA() const { return centre - axis() * halfSegment; }
     glm::vec3 segmentB() const { return centre + axis() * halfSegment; }
+    // The point of the capsule's core segment nearest to `point`.
+    glm::vec3 closestOnAxis(glm::vec3 point) const {
+        glm::vec3 a = axis();
+        float t = glm::clamp(glm::dot(point - centre, a), -halfSegment, halfSegment);
+        return centre + a * t;
+    }
 };
 
 } // namespace engine
