@@ -27,7 +27,9 @@ Component& Entity::attach(std::unique_ptr<Component> component) {
     c.entity_ = this;
     components_.push_back(std::move(component));
     world_.registerComponent(c);
-    if (activeInHierarchy_ && !world_.batching())
+    if (world_.batching())
+        world_.joinBatch(*this);
+    else if (activeInHierarchy_)
         enableComponent(c);
     return c;
 }

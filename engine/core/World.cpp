@@ -39,6 +39,12 @@ Entity& World::createEntity(std::string name, Entity* parent) {
     return e;
 }
 
+// An entity made before the batch that gets components inside it is activated with the batch too.
+void World::joinBatch(Entity& e) {
+    if (std::find(batchEntities_.begin(), batchEntities_.end(), e.id()) == batchEntities_.end())
+        batchEntities_.push_back(e.id());
+}
+
 void World::registerComponent(Component& c) {
     if (c.hooks_ & HookUpdate)
         updates_.push_back(&c);

@@ -96,6 +96,7 @@ private:
     ~World();
 
     void registerComponent(Component& c);
+    void joinBatch(Entity& e);
     void unregisterComponent(Component& c);
     void queueStart(Component& c);
     bool batching() const { return batch_ > 0; }

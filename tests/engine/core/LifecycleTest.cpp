@@ -77,6 +77,16 @@ TEST_F(LifecycleTest, BatchCreatesAndEnablesEverythingBeforeAnyStart) {
     EXPECT_EQ(calls, (std::vector<std::string>{"h:create", "h:enable"})) << "created on first activation";
 }
 
+TEST_F(LifecycleTest, AComponentAddedInABatchToAnOlderEntityIsEnabledWithTheBatch) {
+    Entity& old = world.createEntity("Old");
+    world.beginBatch();
+    old.addComponent<Probe>("late");
+    world.createEntity("New").addComponent<Probe>("new");
+    EXPECT_TRUE(calls.empty());
+    world.endBatch();
+    EXPECT_EQ(calls, (std::vector<std::string>{"late:create", "late:enable", "new:create", "new:enable"}));
+}
+
 TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndReactivatingEnablesThem) {
     Entity& parent = world.createEntity("P");
     Entity& child = world.createEntity("C", &parent);
