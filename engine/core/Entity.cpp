@@ -69,7 +69,9 @@ void Entity::refreshActive(bool parentActive) {
         return;
     activeInHierarchy_ = now;
     if (now) {
-        if (!world_.batching())
+        if (world_.batching())
+            world_.joinBatch(*this);
+        else
             activateComponents();
     } else {
         deactivateComponents();
