@@ -198,17 +198,23 @@ void Physics::step() {
 
 std::vector<Collider*> Physics::overlapSphere(glm::vec3 centre, float radius, std::uint32_t mask,
                                               bool hitTriggers) {
+    std::vector<Collider*> found;
+    overlapSphere(centre, radius, found, mask, hitTriggers);
+    return found;
+}
+
+void Physics::overlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& out, std::uint32_t mask,
+                            bool hitTriggers) {
     sync();
     QueryFilter filter;
     filter.mask = mask;
     filter.hitTriggers = hitTriggers;
-    std::vector<ColliderId> ids;
+    // Kept between calls: the query calls out to nothing, so one buffer serves every caller.
+    static std::vector<ColliderId> ids;
     state().world->overlapSphere(centre, radius, filter, ids);
-    std::vector<Collider*> found;
-    found.reserve(ids.size());
+    out.clear();
     for (ColliderId id : ids)
-        found.push_back(colliderOf(id));
-    return found;
+        out.push_back(colliderOf(id));
 }
 
 std::optional<Physics::Hit> Physics::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

@@ -44,6 +44,9 @@ public:
     // oldest first. A negative radius finds nothing.
     static std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius,
                                                 std::uint32_t mask = kAllLayers, bool hitTriggers = true);
+    // The same into `out` (cleared first), which every-frame callers reuse to spare the allocations.
+    static void overlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& out,
+                              std::uint32_t mask = kAllLayers, bool hitTriggers = true);
     // See PhysicsWorld for what the casts find; distances may be kUnlimited.
     static std::optional<Hit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kUnlimited,
                                       const QueryFilter& filter = {});

@@ -159,6 +159,11 @@ TEST_F(PhysicsComponents, QueriesSeeTransformsMovedByCodeAtOnce) {
     EXPECT_TRUE(Physics::overlapSphere({0, 1, 0}, 0.1f).empty());
     EXPECT_EQ(Physics::overlapSphere({10, 1, 0}, 0.1f), std::vector<Collider*>{&box});
 
+    std::vector<Collider*> reused{&box, &box};
+    Physics::overlapSphere({30, 0, 0}, 0.1f, reused);
+    EXPECT_EQ(reused, std::vector<Collider*>{guard.getComponent<CapsuleCollider>()})
+        << "cleared, then filled";
+
     crate.transform().setLocalScale({4, 1, 1}); // the lid spans x 8..12 now
     EXPECT_EQ(Physics::overlapSphere({11.9f, 1, 0}, 0.05f), std::vector<Collider*>{&box});
 
