@@ -20,7 +20,7 @@ class NavCrowd;
 // agent's transform. A rebuild that fails logs an error naming the scene and keeps the previous navmesh.
 class SceneNavigation {
 public:
-    static constexpr int crowdCapacity = 512;
+    static constexpr int crowdCapacity = 1024;
 
     // The scene load step: builds the navmesh for the scene loaded from `sceneFile` from what is in the
     // world now. A world with neither surfaces nor agents gets no navmesh. When they yield no navmesh,

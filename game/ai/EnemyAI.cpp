@@ -249,9 +249,15 @@ void EnemyAI::pathStep() {
         currentWaypointIndex = 0;
     const engine::Entity* target = waypoints[std::size_t(currentWaypointIndex)].get();
     // A destroyed waypoint counts as reached.
-    if (!target || glm::distance(transform().position(), target->transform().position()) <=
-                       waypointMinimumDistance + waypointMargin)
-        currentWaypointIndex = (currentWaypointIndex + 1) % int(waypoints.size());
+    if (target) {
+        const glm::vec3 at = target->transform().position();
+        if (glm::distance(transform().position(), at) > waypointMinimumDistance + waypointMargin) {
+            currentPoint = at;
+            setDestination(at);
+            return;
+        }
+    }
+    currentWaypointIndex = (currentWaypointIndex + 1) % int(waypoints.size());
     moveToWaypoint(currentWaypointIndex);
 }
 
@@ -395,5 +401,5 @@ void EnemyAI::OnDrawGizmosSelected() const {
 }
 
 void EnemyAI::overlap(glm::vec3 centre, float radius, std::uint32_t mask) {
-    found_ = engine::Physics::overlapSphere(centre, radius, mask);
+    engine::Physics::overlapSphere(centre, radius, found_, mask);
 }

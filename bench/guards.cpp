@@ -1,0 +1,207 @@
+// N patrolling guards (10, 100, 1,000) on one navmesh, each running its every-frame update: the path step
+// (a distance test, then its agent sent to the waypoint) and FindEnemy (an overlap sphere of the detection
+// radius, its colliders' tags compared), with the crowd moving them and the collision world following.
+// Measured through the game's EnemyAI on the engine's components (one whole frame: hooks, navigation step,
+// collider sync, animators), and as the same collision-world (Bullet) and crowd (Detour) calls made
+// directly on the same layout. Reports microseconds per guard per frame; goal: at most 1.25x the direct
+// calls.
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Reset.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavCrowd.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavSurface.h"
+#include "engine/navigation/SceneNavigation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/ai/EnemyAI.h"
+#include "game/ai/RegisterAi.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFixedStep = 0.02f;
+constexpr float kSpacing = 4.0f; // between the guards' posts [Units: metres]
+constexpr float kDetection = 4.0f;
+constexpr float kStopping = 0.3f;
+constexpr float kReach = kStopping + 1.0f; // a waypoint counts as reached this close
+constexpr int kGuardLayer = 9;
+constexpr int kWarmUpFrames = 120;
+
+// Guards on a square grid of posts, each patrolling a triangle around its post; the detection radius
+// reaches the neighbours' colliders, so every query finds some.
+struct Layout {
+    explicit Layout(int guards) : side(int(std::ceil(std::sqrt(float(guards))))) {
+        for (int i = 0; i < guards; ++i) {
+            const glm::vec3 post{(float(i % side) - float(side - 1) / 2) * kSpacing, 0,
+                                 (float(i / side) - float(side - 1) / 2) * kSpacing};
+            posts.push_back(post);
+            paths.push_back(
+                {post + glm::vec3(-1, 0, -1), post + glm::vec3(1, 0, -1), post + glm::vec3(1, 0, 1)});
+        }
+    }
+    float floorSize() const { return float(side) * kSpacing + 4.0f; }
+
+    int side;
+    std::vector<glm::vec3> posts;
+    std::vector<std::array<glm::vec3, 3>> paths;
+};
+
+void report(benchmark::State& state, int guards) {
+    state.counters["us_per_guard_frame"] = benchmark::Counter(
+        double(guards) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void GuardsThroughEnemyAI(benchmark::State& state) {
+    const int guards = int(state.range(0));
+    engine::Reset::all();
+    engine::Trace::setCapacity(0);
+    registerAi();
+    const Layout layout(guards);
+    engine::World& world = engine::World::get();
+
+    engine::Entity& floor = world.createEntity("Floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    const glm::vec3 floorSize{layout.floorSize(), 1, layout.floorSize()};
+    floor.addComponent<engine::BoxCollider>().setSize(floorSize);
+    floor.addComponent<engine::NavSurface>().setBox(glm::vec3(0.0f), floorSize);
+
+    for (int i = 0; i < guards; ++i) {
+        engine::Entity& path = world.createEntity("Path" + std::to_string(i));
+        for (const glm::vec3& p : layout.paths[std::size_t(i)])
+            world.createEntity("Waypoint", &path).transform().setPosition(p);
+    }
+    for (int i = 0; i < guards; ++i) {
+        world.beginBatch();
+        engine::Entity& e = world.createEntity("Guard" + std::to_string(i));
+        e.setLayer(kGuardLayer);
+        e.transform().setPosition(layout.posts[std::size_t(i)]);
+        auto& agent = e.addComponent<engine::NavAgent>();
+        agent.setSpeed(1.5f);
+        agent.setRadius(0.4f);
+        agent.setHeight(1.8f);
+        auto& capsule = e.addComponent<engine::CapsuleCollider>();
+        capsule.setCenter({0, 0.9f, 0});
+        capsule.setRadius(0.4f);
+        capsule.setHeight(1.8f);
+        auto& ai = e.addComponent<EnemyAI>();
+        ai.DetectionRadius = kDetection;
+        ai.AttackRadius = 1.5f;
+        ai.PlayerLostRadius = 8;
+        ai.walkSpeed = 1.5f;
+        ai.aiWanderType = EnemyAI::WanderType::MoveOnPath;
+        ai.currentState = EnemyAI::State::Wander;
+        ai.waypointMinimumDistance = kStopping;
+        ai.waypointPath = "Path" + std::to_string(i);
+        auto& anim = world.createEntity("Model", &e).addComponent<engine::Animator>();
+        anim.addParameter({"move", engine::AnimatorParameterType::Float, 0.0f});
+        anim.addState({"Locomotion", {"Walk", 1.0f}, true, ""});
+        anim.addState({"Attack", {"Punch", 1.5f}, false, "attack"});
+        world.endBatch();
+    }
+    for (int f = 0; f < kWarmUpFrames; ++f)
+        world.step(kFrame);
+
+    for (auto _ : state)
+        world.step(kFrame);
+    report(state, guards);
+    engine::Reset::all();
+}
+BENCHMARK(GuardsThroughEnemyAI)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same work on the collision world and the crowd, with no components in between.
+void GuardsDirect(benchmark::State& state) {
+    const int guards = int(state.range(0));
+    engine::Reset::all();
+    const Layout layout(guards);
+
+    engine::NavGeometry geometry;
+    geometry.name = "Guards";
+    geometry.boxes.push_back(
+        engine::NavBox{{0, -0.5f, 0}, {layout.floorSize() / 2, 0.5f, layout.floorSize() / 2}});
+    engine::NavBuildResult built = engine::NavMesh::build(geometry);
+    if (!built)
+        throw std::runtime_error(built.error);
+    engine::NavCrowd crowd(built.mesh, engine::SceneNavigation::crowdCapacity); // as the scene's crowd
+
+    engine::PhysicsWorld physics;
+    engine::ColliderDesc floorDesc;
+    floorDesc.size = {layout.floorSize(), 1, layout.floorSize()};
+    physics.add(floorDesc, engine::Pose{{0, -0.5f, 0}});
+    std::vector<std::string> tags(1, "Untagged"); // by collider slot, as entities carry them
+
+    struct Guard {
+        engine::NavAgentId agent;
+        engine::ColliderId collider;
+        int waypoint = 0;
+    };
+    std::vector<Guard> list;
+    engine::NavAgentParams params;
+    params.radius = 0.4f;
+    params.height = 1.8f;
+    params.speed = 1.5f;
+    params.stoppingDistance = kStopping;
+    for (int i = 0; i < guards; ++i) {
+        engine::ColliderDesc capsule;
+        capsule.shape = engine::ColliderShape::Capsule;
+        capsule.center = {0, 0.9f, 0};
+        capsule.radius = 0.4f;
+        capsule.height = 1.8f;
+        capsule.layer = kGuardLayer;
+        Guard g;
+        g.collider = physics.add(capsule, engine::Pose{layout.posts[std::size_t(i)]});
+        tags.resize(std::max<std::size_t>(tags.size(), g.collider.index + 1), "Untagged");
+        auto agent = crowd.addAgent(layout.posts[std::size_t(i)], params);
+        if (!agent)
+            throw std::runtime_error("a guard is off the navmesh");
+        g.agent = *agent;
+        list.push_back(g);
+    }
+
+    std::vector<engine::ColliderId> found;
+    const engine::QueryFilter everything;
+    float accumulator = 0;
+    std::size_t players = 0;
+    auto frame = [&] {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Guard& g = list[i];
+            const glm::vec3 at = crowd.position(g.agent);
+            const auto& path = layout.paths[i];
+            if (glm::distance(at, path[std::size_t(g.waypoint)]) <= kReach)
+                g.waypoint = (g.waypoint + 1) % 3;
+            crowd.setDestination(g.agent, path[std::size_t(g.waypoint)]);
+            physics.overlapSphere(at, kDetection, everything, found);
+            for (engine::ColliderId c : found)
+                players += tags[c.index] == "Player";
+        }
+        crowd.update(kFrame);
+        for (const Guard& g : list)
+            physics.setPose(g.collider, engine::Pose{crowd.position(g.agent)});
+        for (accumulator += kFrame; accumulator >= kFixedStep; accumulator -= kFixedStep)
+            physics.updateTriggers();
+    };
+    for (int f = 0; f < kWarmUpFrames; ++f)
+        frame();
+
+    for (auto _ : state)
+        frame();
+    benchmark::DoNotOptimize(players);
+    report(state, guards);
+    engine::Reset::all();
+}
+BENCHMARK(GuardsDirect)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
