@@ -58,9 +58,10 @@ struct Layout {
     std::vector<std::array<glm::vec3, 3>> paths;
 };
 
+// Seconds of one frame per guard, shown with a unit prefix ("3.1u" is 3.1 microseconds).
 void report(benchmark::State& state, int guards) {
-    state.counters["us_per_guard_frame"] = benchmark::Counter(
-        double(guards) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_guard_frame"] = benchmark::Counter(
+        double(guards), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void GuardsThroughEnemyAI(benchmark::State& state) {
