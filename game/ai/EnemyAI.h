@@ -8,7 +8,6 @@
 #include "engine/physics/Collider.h"
 #include "game/ai/AiSceneEvents.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -28,20 +27,19 @@
 // Bad input never throws: an enumeration value outside its members writes
 // "ArgumentOutOfRangeException: <name> = <value>" to the error log and ends that step (the every-frame
 // step writes each such line once, not every frame); a written UpdateState outside Wander..Die leaves the
-// state as it was; a waypointPath that
-// names no active object, or one without active descendants, is one error line naming the guard and the
-// path, and the guard stays where it is. A guard without a NavAgent or an Animator reports it once and goes
-// on without it.
+// state as it was; a waypointPath that names no active object, or one without active descendants, is one
+// error line naming the guard and the path, and the guard stays where it is. A guard without a NavAgent
+// or an Animator reports it once and goes on without it.
 //
 // Traced: "ai <guard> state <State>" when the state is set (and the start state), "ai <guard> tag
 // <entity> Untagged" for the attack's untagging, "nav <guard> destination x y z" when the guard gives its
-// agent a new destination. Distances in metres, times in seconds of scaled game time.
+// agent a new destination. Distances in metres, times in seconds of scaled game time. Every operation is
+// safe from inside any hook, event handler or scheduled call.
 class EnemyAI : public engine::Component {
 public:
     enum class State { None = 0, Wander = 1, Flee = 2, Chase = 3, Attack = 4, Die = 5 };
     enum class WanderType { Stationary = 0, MoveOnPath = 1, Dynamic = 2 };
     enum class Confidence { Coward = 0, Brave = 1 };
-    using Behaviour = std::function<void(State)>;
 
     // The first guard created; later guards do not replace it. Empty once that guard is destroyed.
     static engine::Ref<EnemyAI> instance;
@@ -72,8 +70,7 @@ public:
     std::vector<engine::Ref<engine::Entity>> waypoints;
     std::vector<engine::Ref<engine::Collider>> playerChaseColliders; // result of the last chase check
 
-    // Reading gives currentState; writing stores the value and runs that state's entry action. Safe from
-    // inside any hook, event or scheduled call.
+    // Reading gives currentState; writing stores the value and runs that state's entry action.
     State UpdateState() const { return currentState; }
     void UpdateState(State newState);
 

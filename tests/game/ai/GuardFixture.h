@@ -77,7 +77,7 @@ public:
         return e;
     }
 
-    // Three waypoints under one parent, in hierarchy order.
+    // Waypoints under one parent, in hierarchy order.
     engine::Entity& path(const std::string& name, const std::vector<glm::vec3>& points) {
         engine::Entity& parent = world.createEntity(name);
         for (std::size_t i = 0; i < points.size(); ++i)
@@ -101,9 +101,4 @@ public:
         return *ai.entity().getComponentInChildren<engine::Animator>();
     }
     static glm::vec3 position(EnemyAI& ai) { return ai.transform().position(); }
-    // Game time of the first trace line of `kind` starting with `text`, or -1.
-    static double traceTime(std::string_view kind, std::string_view text) {
-        auto found = engine::Trace::find(kind, text);
-        return found.empty() ? -1.0 : std::stod(found.front());
-    }
 };
