@@ -5,6 +5,7 @@
 #include "engine/navigation/RegisterNavigation.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/scenario/Scenario.h"
+#include "game/ai/EnemyAI.h"
 #include "game/ai/RegisterAi.h"
 
 #include <algorithm>
@@ -83,6 +84,8 @@ TEST_F(GuardDemoTest, TraceShowsPatrolDetectionChaseAttackAndTheReturnToWander) 
                             "event DisablePlayerControl true", "event RotateTowardsTarget PatrolGuardHead",
                             "ai PatrolGuard tag Player Untagged", "anim PatrolGuardModel state Attack"}));
     EXPECT_EQ(engine::World::get().find("Player")->tag(), "Untagged");
+    EXPECT_EQ(engine::World::get().find("StationaryGuard")->getComponent<EnemyAI>()->DetectionRadius, 5.0f)
+        << "the detection event of the patrol raised the stationary guard's radius from 3";
 
     // Back to Wander after the length of the run state playing at the attack (1.25 s), patrolling on.
     const Line& back = next("ai PatrolGuard state Wander", attack.time);
