@@ -12,21 +12,12 @@
 
 namespace engine {
 
-namespace {
-std::string pathOf(const Entity& entity) {
-    std::string path = entity.name();
-    for (const Transform* t = entity.transform().parent(); t; t = t->parent())
-        path = t->entity().name() + "/" + path;
-    return path;
-}
-} // namespace
-
 AudioSource::AudioSource() {
     wantHooks(HookUpdate);
 }
 
 void AudioSource::record(std::string_view what, const AudioClip& clip) const {
-    Trace::record("sound", fmt::format("{} {} {}", what, pathOf(entity()), clip.name()));
+    Trace::record("sound", fmt::format("{} {} {}", what, entity().path(), clip.name()));
 }
 
 void AudioSource::setClip(AudioClipPtr clip) {

@@ -10,6 +10,13 @@ Entity::Entity(World& world, std::string name) : world_(world), name_(std::move(
 
 Entity::~Entity() = default;
 
+std::string Entity::path() const {
+    std::string path = name_;
+    for (const Transform* t = transform_.parent(); t; t = t->parent())
+        path = t->entity().name() + "/" + path;
+    return path;
+}
+
 void Entity::setLayer(int layer) {
     ENGINE_ASSERT(layer >= 0 && layer < 32, "layers are 0 to 31");
     layer_ = layer;

@@ -18,6 +18,8 @@ class World;
 class Entity final : public Object {
 public:
     const std::string& name() const { return name_; }
+    // "Root/Child/This": the names from the root down, as paths in content and the trace read.
+    std::string path() const;
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }

@@ -8,15 +8,6 @@
 
 namespace engine {
 
-namespace {
-std::string pathOf(const Entity& entity) {
-    std::string path = entity.name();
-    for (const Transform* t = entity.transform().parent(); t; t = t->parent())
-        path = t->entity().name() + "/" + path;
-    return path;
-}
-} // namespace
-
 Button::ListenerId Button::addListener(std::function<void()> listener) {
     listeners_.push_back({nextId_, std::move(listener)});
     return nextId_++;
@@ -33,7 +24,7 @@ void Button::removeAllListeners() {
 void Button::click() {
     if (!interactable_ || !isActiveAndEnabled())
         return;
-    Trace::record("ui", "click " + pathOf(entity()));
+    Trace::record("ui", "click " + entity().path());
     // A listener may destroy this button's entity; destruction is deferred, so the copies stay valid.
     const std::vector<Listener> listeners = listeners_;
     onClick_.invoke();
