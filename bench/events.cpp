@@ -1,5 +1,6 @@
 // Cost of raising an event against a plain loop over std::function handlers, with a count of heap
 // allocations made while raising (global operator new is replaced here to count them).
+#include "bench/support/CountingAllocator.h"
 #include "engine/core/Event.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -10,24 +11,6 @@
 #include <functional>
 #include <new>
 #include <vector>
-
-namespace {
-std::atomic<std::size_t> allocations{0};
-} // namespace
-
-// Out of line: inlined into std containers, malloc/free would look mismatched to the compiler.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -52,7 +35,7 @@ void clearWorld() {
 
 // Reports allocations per raise and fails the run when an event's raise allocates.
 void countAllocations(benchmark::State& state, std::size_t before, bool mustBeZero) {
-    const std::size_t made = allocations.load() - before;
+    const std::size_t made = bench::allocationCount() - before;
     state.counters["allocs/raise"] = double(made) / double(state.iterations());
     if (mustBeZero && made != 0)
         state.SkipWithError("raising allocated");
@@ -62,7 +45,7 @@ void BM_StdFunctionLoop(benchmark::State& state) {
     std::vector<std::function<void(int)>> handlers;
     for (Counter* c : makeCounters(int(state.range(0))))
         handlers.push_back([c](int v) { c->onValue(v); });
-    const std::size_t before = allocations.load();
+    const std::size_t before = bench::allocationCount();
     int v = 0;
     for (auto _ : state) {
         for (const auto& h : handlers)
@@ -82,7 +65,7 @@ void BM_StdFunctionLoopChecked(benchmark::State& state) {
             if (Counter* live = c.get())
                 live->onValue(v);
         });
-    const std::size_t before = allocations.load();
+    const std::size_t before = bench::allocationCount();
     int v = 0;
     for (auto _ : state) {
         for (const auto& h : handlers)
@@ -98,7 +81,7 @@ void BM_EventRaise(benchmark::State& state) {
     engine::Event<int> event;
     for (Counter* c : makeCounters(int(state.range(0))))
         event.subscribe<&Counter::onValue>(*c);
-    const std::size_t before = allocations.load();
+    const std::size_t before = bench::allocationCount();
     int v = 0;
     for (auto _ : state)
         event.raise(v++);
@@ -112,7 +95,7 @@ void BM_EventRaiseStoredMethod(benchmark::State& state) {
     engine::Event<int> event;
     for (Counter* c : makeCounters(int(state.range(0))))
         event.subscribe(*c, &Counter::onValue);
-    const std::size_t before = allocations.load();
+    const std::size_t before = bench::allocationCount();
     int v = 0;
     for (auto _ : state)
         event.raise(v++);
@@ -127,7 +110,7 @@ void BM_NamedEventRaiseTraceOff(benchmark::State& state) {
     for (Counter* c : makeCounters(int(state.range(0))))
         event.subscribe<&Counter::onFlag>(*c);
     engine::Trace::setCapacity(0);
-    const std::size_t before = allocations.load();
+    const std::size_t before = bench::allocationCount();
     bool v = false;
     for (auto _ : state) {
         event.raise(v);
@@ -145,7 +128,7 @@ void BM_NamedEventRaiseTraceKept(benchmark::State& state) {
     for (Counter* c : makeCounters(int(state.range(0))))
         event.subscribe<&Counter::onFlag>(*c);
     engine::Trace::clear();
-    const std::size_t before = allocations.load();
+    const std::size_t before = bench::allocationCount();
     bool v = false;
     for (auto _ : state) {
         event.raise(v);

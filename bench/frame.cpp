@@ -1,17 +1,12 @@
 // One frame of a scene of N entities, each with one per-frame component, and the heap allocations a
 // steady-state frame makes (counted by replacing the global allocator).
+#include "bench/support/CountingAllocator.h"
 #include "engine/core/Reset.h"
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace {
-std::atomic<std::size_t> allocations{0};
-
 class Spinner : public engine::Component {
 public:
     Spinner() { wantHooks(engine::HookUpdate); }
@@ -29,28 +24,20 @@ void Frame(benchmark::State& state) {
         world.createEntity("E").addComponent<Spinner>();
     world.step(0.016f); // starts
     world.step(0.016f);
-    std::size_t before = allocations.load();
+    std::size_t before = bench::allocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         world.step(0.016f);
         ++frames;
     }
-    std::size_t perFrame = (allocations.load() - before) / std::size_t(std::max<std::int64_t>(frames, 1));
-    state.counters["ns_per_component"] =
-        benchmark::Counter(double(frames) * double(n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::size_t perFrame =
+        (bench::allocationCount() - before) / std::size_t(std::max<std::int64_t>(frames, 1));
+    state.counters["ns_per_component"] = benchmark::Counter(
+        double(frames) * double(n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = double(perFrame);
     engine::Reset::all();
 }
 BENCHMARK(Frame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();
