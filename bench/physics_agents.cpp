@@ -5,6 +5,7 @@
 // agent step against the raw loop (goal: within 4x) and against its own cost at N = 100 (goal: within
 // 1.3x at 1,000 and 3,000).
 
+#include "bench/support/Fastest.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -145,18 +146,13 @@ void AgentsRawGrid(benchmark::State& state) {
     setPerAgentCounter(state, int(n), neighbours);
 }
 
-// Other work on the machine only ever slows a run down: the fastest of five is the figure kept.
-double fastest(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-
 BENCHMARK(AgentsWorld)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(3000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
-    ->ComputeStatistics("min", fastest)
+    ->ComputeStatistics("min", bench::fastest)
     ->ReportAggregatesOnly(true);
 BENCHMARK(AgentsRawGrid)
     ->Arg(100)
@@ -164,7 +160,7 @@ BENCHMARK(AgentsRawGrid)
     ->Arg(3000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
-    ->ComputeStatistics("min", fastest)
+    ->ComputeStatistics("min", bench::fastest)
     ->ReportAggregatesOnly(true);
 
 // Reports as usual, then seconds per agent step of each loop (fastest repetition) and the two ratios.

@@ -2,6 +2,7 @@
 // loop over the same shapes (a box test, then the same exact test), in the same run. Prints the speed-up at
 // each size (goal: 20x at 10,000).
 
+#include "bench/support/Fastest.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldShape.h"
 
@@ -98,22 +99,17 @@ void OverlapSphereBruteForce(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Other work on the machine only ever slows a run down: the fastest of five is the figure kept.
-double fastest(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-
 BENCHMARK(OverlapSphereWorld)
     ->Arg(1000)
     ->Arg(10000)
     ->Repetitions(5)
-    ->ComputeStatistics("min", fastest)
+    ->ComputeStatistics("min", bench::fastest)
     ->ReportAggregatesOnly(true);
 BENCHMARK(OverlapSphereBruteForce)
     ->Arg(1000)
     ->Arg(10000)
     ->Repetitions(5)
-    ->ComputeStatistics("min", fastest)
+    ->ComputeStatistics("min", bench::fastest)
     ->ReportAggregatesOnly(true);
 
 // Reports as usual, then the speed-up of the world's query over the brute-force loop per size (fastest
