@@ -26,8 +26,12 @@ int validate(const std::string& path) {
 }
 
 int play(const app::Options& options, bool headless, double seconds, float frameTime) {
-    if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        std::fprintf(stderr, "stealth: no display; playing headless for %.0f s of game time\n", seconds);
+    if (!headless)
+        std::fprintf(stderr, "stealth: %s; playing headless for %.0f s of game time\n",
+                     std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
+                         ? "there is no windowed view yet"
+                         : "no display",
+                     seconds);
     app::startProgram(options);
     engine::Trace::echoTo(stdout);
     engine::Trace::setCapacity(0);
