@@ -41,10 +41,8 @@ void countAllocations(benchmark::State& state, std::size_t before, bool mustBeZe
         state.SkipWithError("raising allocated");
 }
 
-void BM_StdFunctionLoop(benchmark::State& state) {
-    std::vector<std::function<void(int)>> handlers;
-    for (Counter* c : makeCounters(int(state.range(0))))
-        handlers.push_back([c](int v) { c->onValue(v); });
+// The baseline: a plain loop over the handlers.
+void runLoop(benchmark::State& state, const std::vector<std::function<void(int)>>& handlers) {
     const std::size_t before = bench::allocationCount();
     int v = 0;
     for (auto _ : state) {
@@ -54,6 +52,13 @@ void BM_StdFunctionLoop(benchmark::State& state) {
     }
     countAllocations(state, before, false);
     clearWorld();
+}
+
+void BM_StdFunctionLoop(benchmark::State& state) {
+    std::vector<std::function<void(int)>> handlers;
+    for (Counter* c : makeCounters(int(state.range(0))))
+        handlers.push_back([c](int v) { c->onValue(v); });
+    runLoop(state, handlers);
 }
 BENCHMARK(BM_StdFunctionLoop)->Arg(1)->Arg(10)->Arg(100);
 
@@ -65,15 +70,7 @@ void BM_StdFunctionLoopChecked(benchmark::State& state) {
             if (Counter* live = c.get())
                 live->onValue(v);
         });
-    const std::size_t before = bench::allocationCount();
-    int v = 0;
-    for (auto _ : state) {
-        for (const auto& h : handlers)
-            h(v);
-        ++v;
-    }
-    countAllocations(state, before, false);
-    clearWorld();
+    runLoop(state, handlers);
 }
 BENCHMARK(BM_StdFunctionLoopChecked)->Arg(1)->Arg(10)->Arg(100);
 

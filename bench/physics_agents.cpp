@@ -146,22 +146,18 @@ void AgentsRawGrid(benchmark::State& state) {
     setPerAgentCounter(state, int(n), neighbours);
 }
 
-BENCHMARK(AgentsWorld)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", bench::fastest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(AgentsRawGrid)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", bench::fastest)
-    ->ReportAggregatesOnly(true);
+// Both loops run the same sizes and keep the fastest of five repetitions.
+void agentRuns(benchmark::internal::Benchmark* b) {
+    b->Arg(100)
+        ->Arg(1000)
+        ->Arg(3000)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", bench::fastest)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(AgentsWorld)->Apply(agentRuns);
+BENCHMARK(AgentsRawGrid)->Apply(agentRuns);
 
 // Reports as usual, then seconds per agent step of each loop (fastest repetition) and the two ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
