@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "game/audio/AudioManager.h"
+#include "game/flow/MenuScreens.h"
 #include "game/flow/Popups.h"
 #include "game/flow/Singleton.h"
-#include "game/ui/UIManager.h"
 
 #include <fmt/format.h>
 
@@ -60,8 +60,7 @@ void GameManager::SetCurrentMode(int mode) {
 engine::Task GameManager::Load(Modes sceneMode, Menus MenuType) {
     isLoading = true;
     const Modes previousMode = TempMode;
-    if (UIManager* ui = UIManager::instance.get())
-        ui->LoadLoadingScreen(true);
+    MenuScreens::showLoadingScreen(true);
     TempMode = sceneMode;
 
     for (int second = 0; second < LoadingWaitSeconds; ++second)
@@ -72,9 +71,7 @@ engine::Task GameManager::Load(Modes sceneMode, Menus MenuType) {
     while (!_operation->isDone())
         co_await engine::nextFrame();
 
-    UIManager* ui = UIManager::instance.get();
-    if (ui)
-        ui->LoadLoadingScreen(false);
+    MenuScreens::showLoadingScreen(false);
     isLoading = false;
 
     // A scene that could not be loaded leaves the player where they were, menus and all.
@@ -86,17 +83,13 @@ engine::Task GameManager::Load(Modes sceneMode, Menus MenuType) {
         co_return;
     }
     if (sceneMode != Modes::MainMenu) {
-        if (ui) {
-            ui->ActiveDeavtiveTopBar(false);
-            ui->LoadMenu(Menus::None);
-        }
+        MenuScreens::showTopBar(false);
+        MenuScreens::showMenu(Menus::None);
         co_return;
     }
-    if (ui) {
-        ui->ActiveDeavtiveTopBar(true);
-        ui->LoadMenu(MenuType);
-        ui->LoadPopup(Popups::None);
-    }
+    MenuScreens::showTopBar(true);
+    MenuScreens::showMenu(MenuType);
+    MenuScreens::showPopup(Popups::None);
     isPlaying = false;
 }
 

@@ -11,6 +11,7 @@
 #include "game/flow/Constant.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelProgress.h"
+#include "game/flow/MenuScreens.h"
 #include "game/flow/Singleton.h"
 #include "game/flow/playerPref.h"
 #include "game/services/AdsManager.h"
@@ -72,6 +73,22 @@ void UIManager::PopUp::describe(engine::Fields<PopUp>& f) {
 void UIManager::onCreate() {
     (void)registered;
     Singleton::persistent(instance, *this);
+    MenuScreens::hooks = MenuScreens{[](bool active) {
+                                         if (UIManager* ui = instance.get())
+                                             ui->LoadLoadingScreen(active);
+                                     },
+                                     [](bool active) {
+                                         if (UIManager* ui = instance.get())
+                                             ui->ActiveDeavtiveTopBar(active);
+                                     },
+                                     [](Menus type) {
+                                         if (UIManager* ui = instance.get())
+                                             ui->LoadMenu(type);
+                                     },
+                                     [](Popups type) {
+                                         if (UIManager* ui = instance.get())
+                                             ui->LoadPopup(type);
+                                     }};
     engine::Application::setCursorLock(engine::Application::CursorLock::None);
 }
 
