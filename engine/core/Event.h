@@ -240,7 +240,7 @@ public:
     // Calls the handlers in subscription order with copies of the arguments made once, when the raise
     // begins. With no handlers it only traces.
     void raise(Args... args) {
-        if (!name_.empty())
+        if (!name_.empty() && Trace::keeps())
             trace(args...);
         const std::size_t count = entries_.size();
         if (count == 0)
@@ -256,7 +256,9 @@ public:
             if (!e.target.isNull()) {
                 target = Object::resolve(e.target);
                 if (!target) {
-                    retire(e);
+                    // Removed after this raise began: already retired, and counted out then.
+                    if (e.removedAt == 0)
+                        retire(e);
                     continue;
                 }
             }
