@@ -142,6 +142,17 @@ INSTANTIATE_TEST_SUITE_P(
                                    4,
                                    {"a2", "b2", "c2", "d2"},
                                    4},
+                    ReentrancyCase{"SubscribesANewOneAndRemovesItAgain",
+                                   [](EventTest& t, Listener&, auto&, int v) {
+                                       if (v > 9)
+                                           return;
+                                       t.listen("d").setEnabled(false);
+                                       t.event.raise(v * 10);
+                                   },
+                                   {"a1", "a10", "b10", "c10", "b1", "c1"},
+                                   3,
+                                   {"a2", "b2", "c2"},
+                                   3},
                     ReentrancyCase{"DestroysALaterOneAtOnce",
                                    [](EventTest& t, Listener&, auto& all, int) {
                                        t.world.destroyImmediate(all[1]->entity());
