@@ -56,12 +56,24 @@ bool argumentOf(const Value* a, Argument& out, std::string& error) {
     case Value::Type::Bool:
         out = a->asBool();
         return true;
-    case Value::Type::Int:
-        out = int(a->asInt());
+    case Value::Type::Int: {
+        int i = 0;
+        if (!Codec<int>::read(*a, i, nullptr)) {
+            error = fmt::format("the argument {} is out of range for an integer", a->asInt());
+            return false;
+        }
+        out = i;
         return true;
-    case Value::Type::Float:
-        out = float(a->asNumber());
+    }
+    case Value::Type::Float: {
+        float f = 0;
+        if (!Codec<float>::read(*a, f, nullptr)) {
+            error = fmt::format("the argument {} is out of range for a float", a->asNumber());
+            return false;
+        }
+        out = f;
         return true;
+    }
     case Value::Type::String:
         out = a->asString();
         return true;
@@ -138,8 +150,8 @@ std::string moveStep(const Value& step) {
         e->transform().setPosition(target);
         return {};
     }
-    if (!speed->isNumber() || speed->asNumber() <= 0)
-        return "\"speed\" must be a positive number";
+    if (!speed->isNumber() || !(speed->asNumber() > 0 && speed->asNumber() <= Scenario::maxSpeed))
+        return fmt::format("\"speed\" must be a number of m/s above 0, at most {}", Scenario::maxSpeed);
     auto& moves = state().moves;
     std::erase_if(moves, [&](const Move& m) { return m.target.get() == e; });
     moves.push_back({Ref<Entity>(e), target, float(speed->asNumber())});
@@ -201,16 +213,23 @@ std::optional<Scenario::Settings> Scenario::read(const std::filesystem::path& fi
     for (const auto& [key, member] : doc->asObject()) {
         if (key == "scene" && member.isString())
             s.scene = member.asString();
-        else if (key == "buildIndex" && member.isInt())
+        else if (key == "buildIndex" && member.isInt() && member.asInt() >= 0 &&
+                 member.asInt() <= maxBuildIndex)
             s.buildIndex = int(member.asInt());
-        else if (key == "frameTime" && member.isNumber() && member.asNumber() > 0)
+        else if (key == "buildIndex")
+            bad(member, fmt::format("\"buildIndex\" takes an integer from 0 to {}", maxBuildIndex));
+        else if (key == "frameTime" && member.isNumber() && member.asNumber() >= minFrameTime &&
+                 member.asNumber() <= maxFrameTime)
             s.frameTime = float(member.asNumber());
-        else if (key == "seed" && member.isInt())
+        else if (key == "frameTime")
+            bad(member, fmt::format("\"frameTime\" takes seconds from {} to {}", minFrameTime, maxFrameTime));
+        else if (key == "seed" && member.isInt() && member.asInt() >= 0)
             s.seed = std::uint64_t(member.asInt());
+        else if (key == "seed")
+            bad(member, "\"seed\" takes an integer, 0 or more");
         else if (key == "steps" && member.isArray())
             s.steps = member.asArray();
-        else if (key == "scene" || key == "buildIndex" || key == "frameTime" || key == "seed" ||
-                 key == "steps")
+        else if (key == "scene" || key == "steps")
             bad(member, fmt::format("\"{}\" has the wrong type", key));
         else
             bad(member, fmt::format("unknown key \"{}\"", key));
@@ -222,8 +241,9 @@ std::optional<Scenario::Settings> Scenario::read(const std::filesystem::path& fi
         }
         const std::string& kind = step.asObject().front().first;
         if (kind == "advance") {
-            if (!step.asObject().front().second.isNumber() || step.asObject().front().second.asNumber() < 0)
-                bad(step, "\"advance\" takes seconds");
+            const Value& seconds = step.asObject().front().second;
+            if (!seconds.isNumber() || !(seconds.asNumber() >= 0 && seconds.asNumber() <= maxAdvance))
+                bad(seconds, fmt::format("\"advance\" takes seconds from 0 to {}", maxAdvance));
         } else if (!kinds().contains(kind)) {
             bad(step, fmt::format("unknown step \"{}\"", kind));
         }

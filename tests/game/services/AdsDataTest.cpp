@@ -58,6 +58,10 @@ TEST_F(AdsDataTest, EachFaultNamesFileAndPointer) {
          "/Simulation/Units/rewarded/fillRate", "\"fillRate\" is out of its range"},
         {"unknown unit setting", nullptr, R"({"banner": {"colour": 1}})", "/Simulation/Units/banner/colour",
          "unknown unit setting \"colour\""},
+        {"number beyond a double", nullptr, R"({"rewarded": {"loadLatency": 1e400}})",
+         "/Simulation/Units/rewarded/loadLatency", "number overflow parsing '1e400'"},
+        {"integer beyond an int", nullptr, R"({"rewarded": {"rewardAmount": 4294967297}})",
+         "/Simulation/Units/rewarded/rewardAmount", "4294967297 is out of range for an integer"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
