@@ -51,6 +51,19 @@ std::string templatePathProblem(std::string_view resourcePath) {
     return {};
 }
 
+// Whether another fault of `file` is placed. Placing one scans the text, so past the limit a single line
+// says that the rest are left out.
+bool roomForFault(ContentFaults& faults, const std::string& file) {
+    const auto count =
+        std::count_if(faults.begin(), faults.end(), [&](const ContentFault& f) { return f.file == file; });
+    if (count < std::ptrdiff_t(Content::maxFaultsPerFile))
+        return true;
+    if (count == std::ptrdiff_t(Content::maxFaultsPerFile))
+        faults.push_back({file, "", 0, 0,
+                          fmt::format("more faults left out after the first {}", Content::maxFaultsPerFile)});
+    return false;
+}
+
 // One name per template file: "Levels/./A" and "Levels//A" are "Levels/A".
 std::string templateKey(std::string_view resourcePath) {
     return fs::path(std::string(resourcePath)).lexically_normal().generic_string();
@@ -176,9 +189,12 @@ private:
     };
 
     void fault(std::string pointer, std::string message) {
+        std::string file = Content::displayName(file_);
+        if (!roomForFault(faults_, file))
+            return;
         auto [line, column] = Json::locate(text_, pointer);
         faults_.push_back(
-            {Content::displayName(file_), pointer.empty() ? "/" : pointer, line, column, std::move(message)});
+            {std::move(file), pointer.empty() ? "/" : pointer, line, column, std::move(message)});
     }
 
     void readEntityFields(const Value& v, Entity& e) {
@@ -520,6 +536,8 @@ std::optional<Value> Content::readJson(const fs::path& file, ContentFaults& faul
 
 void Content::fault(ContentFaults& faults, const fs::path& file, const Value& at, std::string message) {
     fs::path full = resolveFile(file);
+    if (!roomForFault(faults, displayName(full)))
+        return;
     std::ifstream in(full, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();

@@ -28,6 +28,9 @@ public:
     // a fault: real content nests about 6 deep, and teardown walks a hierarchy recursively. [Limit: >= 1]
     static constexpr int maxHierarchyDepth = 128;
 
+    // Faults of one file past this many are left out, with one fault saying so. [Limit: >= 1]
+    static constexpr std::size_t maxFaultsPerFile = 100;
+
     // Defaults to the source tree's content/ folder.
     static void setRoot(std::filesystem::path root);
     static const std::filesystem::path& root();

@@ -299,6 +299,18 @@ TEST_F(ContentTest, NestingPastTheLimitsIsOneFaultNotACrash) {
     EXPECT_NE(World::get().findByPath(nested(Content::maxHierarchyDepth - 1, "n/", "", "leaf")), nullptr);
 }
 
+TEST_F(ContentTest, AFileWithManyFaultsPlacesTheFirstHundred) {
+    std::string objects;
+    for (int i = 0; i < 1000; ++i)
+        objects += fmt::format(R"({}{{"layer": {}}})", i ? ", " : "", 100 + i);
+    write("many.json", R"({"objects": [)" + objects + "]}");
+    Content::Result r = Content::loadScene("many.json");
+    ASSERT_EQ(r.faults.size(), Content::maxFaultsPerFile + 1);
+    EXPECT_EQ(r.faults[99].pointer, "/objects/99/layer");
+    EXPECT_EQ(r.faults.back().text(), "many.json: more faults left out after the first 100");
+    EXPECT_TRUE(World::get().entities().empty());
+}
+
 TEST_F(ContentTest, TemplatesCountTowardsTheDepthAndACycleNamesItsChain) {
     // Levels/Chain0 holds Chain1 below its root, and so on: one level per template.
     const int chain = Content::maxHierarchyDepth + 1;
@@ -406,7 +418,8 @@ TEST_F(ContentTest, ASceneLoadMakesItsObjectsOnceAndAFaultKeepsTheCurrentScene) 
     EXPECT_EQ(Scenes::activeIndex(), 0);
     EXPECT_EQ(world.currentSceneIndex(), 0);
     ASSERT_FALSE(Log::lines().empty());
-    EXPECT_EQ(Log::lines().back().text, "broken.json:1:77: /objects/1/layer: layer 99 is out of range 0 to 31");
+    EXPECT_EQ(Log::lines().back().text,
+              "broken.json:1:77: /objects/1/layer: layer 99 is out of range 0 to 31");
     EXPECT_EQ(world.roots().size(), 2u);
 
     ASSERT_TRUE(Scenes::loadNow(1));

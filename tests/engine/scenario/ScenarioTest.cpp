@@ -116,7 +116,15 @@ TEST_F(ScenarioTest, NumbersOutOfBoundsAreFaultsOfTheFile) {
         EXPECT_EQ(faults[0].line, 1);
         EXPECT_GT(faults[0].column, 1);
     }
+    std::string steps;
+    for (int i = 0; i < 1000; ++i)
+        steps += i ? R"(, {"fly": 1})" : R"({"fly": 1})";
     ContentFaults faults;
+    EXPECT_FALSE(read(R"({"steps": [)" + steps + "]}", faults));
+    ASSERT_EQ(faults.size(), Content::maxFaultsPerFile + 1);
+    EXPECT_EQ(faults.back().message, "more faults left out after the first 100");
+
+    faults.clear();
     auto s = read(R"({"frameTime": 1, "steps": [{"advance": 3600}]})", faults);
     ASSERT_TRUE(s) << faults[0].text();
     EXPECT_EQ(s->frameTime, 1.0f);
