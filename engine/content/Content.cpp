@@ -81,7 +81,8 @@ std::string cycleText(const std::vector<std::string>& chain, const std::string& 
 class Loader final : public ReadContext {
 public:
     Loader(fs::path file, std::string text, ContentFaults& faults)
-        : file_(std::move(file)), text_(std::move(text)), faults_(faults) {}
+        : file_(std::move(file)), name_(Content::displayName(file_)), text_(std::move(text)),
+          faults_(faults) {}
 
     void error(const Value& at, std::string message) override { fault(at.pointer(), std::move(message)); }
 
@@ -132,8 +133,7 @@ public:
             }
             Content::Result nested = instantiateImpl(path, parent, false, depth);
             for (auto& f : nested.faults) {
-                f.message = fmt::format("{} (template used at {}:{})", f.message, Content::displayName(file_),
-                                        t->pointer());
+                f.message = fmt::format("{} (template used at {}:{})", f.message, name_, t->pointer());
                 faults_.push_back(std::move(f));
             }
             if (nested.roots.empty())
@@ -189,12 +189,10 @@ private:
     };
 
     void fault(std::string pointer, std::string message) {
-        std::string file = Content::displayName(file_);
-        if (!roomForFault(faults_, file))
+        if (!roomForFault(faults_, name_))
             return;
         auto [line, column] = Json::locate(text_, pointer);
-        faults_.push_back(
-            {std::move(file), pointer.empty() ? "/" : pointer, line, column, std::move(message)});
+        faults_.push_back({name_, pointer.empty() ? "/" : pointer, line, column, std::move(message)});
     }
 
     void readEntityFields(const Value& v, Entity& e) {
@@ -450,6 +448,7 @@ private:
     }
 
     fs::path file_;
+    std::string name_; // as faults name the file
     std::string text_;
     ContentFaults& faults_;
     std::vector<Pending> pending_;
