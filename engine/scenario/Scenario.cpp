@@ -49,6 +49,17 @@ Entity* entityAt(const Value& step, const char* key, std::string& error) {
     return e;
 }
 
+template <class T>
+bool numberArgument(const Value& a, Argument& out, std::string& error, std::string_view kind) {
+    T n{};
+    if (!Codec<T>::read(a, n, nullptr)) {
+        error = fmt::format("the argument {} is out of range for {}", a.asNumber(), kind);
+        return false;
+    }
+    out = n;
+    return true;
+}
+
 bool argumentOf(const Value* a, Argument& out, std::string& error) {
     if (!a || a->isNull())
         return true;
@@ -56,24 +67,10 @@ bool argumentOf(const Value* a, Argument& out, std::string& error) {
     case Value::Type::Bool:
         out = a->asBool();
         return true;
-    case Value::Type::Int: {
-        int i = 0;
-        if (!Codec<int>::read(*a, i, nullptr)) {
-            error = fmt::format("the argument {} is out of range for an integer", a->asInt());
-            return false;
-        }
-        out = i;
-        return true;
-    }
-    case Value::Type::Float: {
-        float f = 0;
-        if (!Codec<float>::read(*a, f, nullptr)) {
-            error = fmt::format("the argument {} is out of range for a float", a->asNumber());
-            return false;
-        }
-        out = f;
-        return true;
-    }
+    case Value::Type::Int:
+        return numberArgument<int>(*a, out, error, "an integer");
+    case Value::Type::Float:
+        return numberArgument<float>(*a, out, error, "a float");
     case Value::Type::String:
         out = a->asString();
         return true;

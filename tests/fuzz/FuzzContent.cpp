@@ -3,11 +3,6 @@
 #include "engine/core/World.h"
 #include "tests/fuzz/FuzzRoot.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::setUp();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::freshRun("Levels/Fuzz.json", data, size);
     const engine::ContentFaults faults = engine::Content::validateAll("Levels/Fuzz.json");

@@ -21,7 +21,6 @@ fs::path& root() {
     static fs::path path;
     return path;
 }
-} // namespace
 
 void setUp() {
     root() = fs::temp_directory_path() / ("stealth-fuzz-" + std::to_string(::getpid()));
@@ -36,6 +35,7 @@ void setUp() {
     app::registerEverything();
     engine::Reset::all();
 }
+} // namespace
 
 fs::path freshRun(std::string_view relative, const std::uint8_t* data, std::size_t size) {
     // Readers keep nothing but the log, the trace and the template cache; a full reset reopens the stores,
@@ -57,3 +57,8 @@ void require(bool ok, std::string_view what) {
 }
 
 } // namespace fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::setUp();
+    return 0;
+}

@@ -6,11 +6,11 @@
 #include <string_view>
 
 // What every fuzz target shares: a copy of the game's content in a folder of its own, every component type
-// and content checker registered, and a fresh program state for each input.
+// and content checker registered, and a fresh program state for each input. Linking this file gives a target
+// its LLVMFuzzerInitialize: it copies the content once, registers everything and points the loader at the
+// copy, which is removed at exit.
 namespace fuzz {
 
-// Copies the content once, registers everything and points the loader at the copy. Removed at exit.
-void setUp();
 // Clears what a reader leaves behind (log, trace, template cache) and writes `data` to `relative` under the
 // copy; returns the file's path.
 std::filesystem::path freshRun(std::string_view relative, const std::uint8_t* data, std::size_t size);
