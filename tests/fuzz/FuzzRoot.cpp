@@ -23,7 +23,10 @@ fs::path& root() {
 }
 
 void setUp() {
-    root() = fs::temp_directory_path() / ("stealth-fuzz-" + std::to_string(::getpid()));
+    // Each input is a file: in memory when the machine has a memory file system.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    root() = base / ("stealth-fuzz-" + std::to_string(::getpid()));
     fs::remove_all(root());
     fs::copy(STEALTH_FUZZ_CONTENT, root(), fs::copy_options::recursive);
     for (const char* folder : {"Levels", "Scenarios", "Ads"})
