@@ -5,17 +5,35 @@
 #include "engine/scenario/Scenario.h"
 
 #include <fmt/format.h>
+#include <optional>
 
 namespace engine {
 
 namespace {
-bool point(const Value* v, glm::vec2& out) {
-    return v && Codec<glm::vec2>::read(*v, out, nullptr);
+constexpr float maxPixels = 100000; // a screen point or a look delta, either way
+constexpr int maxFrames = 3600;
+
+// Two finite numbers, each within -limit..limit.
+bool point(const Value* v, glm::vec2& out, float limit = maxPixels) {
+    glm::vec2 p;
+    if (!v || !Codec<glm::vec2>::read(*v, p, nullptr) || glm::abs(p.x) > limit || glm::abs(p.y) > limit)
+        return false;
+    out = p;
+    return true;
 }
 
-int framesOf(const Value& step) {
+// "frames" is optional (10); a value given must be an integer from 1 to maxFrames.
+std::optional<int> framesOf(const Value& step) {
     const Value* f = step.member("frames");
-    return f && f->isInt() && f->asInt() >= 1 ? int(f->asInt()) : 10;
+    if (!f)
+        return 10;
+    if (f->isInt() && f->asInt() >= 1 && f->asInt() <= maxFrames)
+        return int(f->asInt());
+    return std::nullopt;
+}
+
+std::string badFrames() {
+    return fmt::format("\"frames\" takes an integer from 1 to {}", maxFrames);
 }
 
 std::string pathOf(const Value& step, const char* key, std::string& out) {
@@ -30,7 +48,7 @@ std::string pathOf(const Value& step, const char* key, std::string& out) {
 void addInputSteps() {
     Scenario::addStepKind("moveInput", [](const Value& step) -> std::string {
         glm::vec2 axes;
-        if (!point(step.member("moveInput"), axes))
+        if (!point(step.member("moveInput"), axes, 1))
             return "\"moveInput\" takes [x, y] in -1..1";
         ScriptedInput::move(axes);
         return {};
@@ -38,7 +56,8 @@ void addInputSteps() {
     Scenario::addStepKind("look", [](const Value& step) -> std::string {
         glm::vec2 delta;
         if (!point(step.member("look"), delta))
-            return "\"look\" takes [dx, dy] in screen pixels per frame";
+            return fmt::format("\"look\" takes [dx, dy] in screen pixels per frame, each within {}",
+                               maxPixels);
         ScriptedInput::look(delta);
         return {};
     });
@@ -52,7 +71,7 @@ void addInputSteps() {
     Scenario::addStepKind("tap", [](const Value& step) -> std::string {
         glm::vec2 at;
         if (!point(step.member("tap"), at))
-            return "\"tap\" takes a screen point [x, y]";
+            return fmt::format("\"tap\" takes a screen point [x, y], each within {}", maxPixels);
         ScriptedInput::tap(at);
         return {};
     });
@@ -67,20 +86,26 @@ void addInputSteps() {
     Scenario::addStepKind("drag", [](const Value& step) -> std::string {
         glm::vec2 from, to;
         if (!point(step.member("drag"), from) || !point(step.member("to"), to))
-            return "\"drag\" takes a screen point and \"to\" another";
-        ScriptedInput::drag(from, to, framesOf(step));
+            return fmt::format("\"drag\" takes a screen point and \"to\" another, each within {}", maxPixels);
+        auto frames = framesOf(step);
+        if (!frames)
+            return badFrames();
+        ScriptedInput::drag(from, to, *frames);
         return {};
     });
     Scenario::addStepKind("dragElement", [](const Value& step) -> std::string {
         std::string path;
         if (auto error = pathOf(step, "dragElement", path); !error.empty())
             return error;
+        auto frames = framesOf(step);
+        if (!frames)
+            return badFrames();
         glm::vec2 to;
         bool ok = false;
         if (const Value* onto = step.member("onto"); onto && onto->isString())
-            ok = ScriptedInput::dragElementTo(path, onto->asString(), framesOf(step));
+            ok = ScriptedInput::dragElementTo(path, onto->asString(), *frames);
         else if (point(step.member("to"), to))
-            ok = ScriptedInput::dragElement(path, to, framesOf(step));
+            ok = ScriptedInput::dragElement(path, to, *frames);
         else
             return "\"dragElement\" needs \"to\": [x, y] or \"onto\": \"Path\"";
         return ok ? std::string() : fmt::format("cannot drag \"{}\"", path);
