@@ -1,8 +1,8 @@
-#include "app/Setup.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scenario/Scenario.h"
+#include "tests/scenarios/ShippedGame.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,15 +13,8 @@
 
 namespace {
 
-class MessageStep : public testing::Test {
+class MessageStep : public ShippedGame {
 protected:
-    void SetUp() override {
-        app::Options options;
-        options.memoryStore = true;
-        app::startProgram(options);
-    }
-    void TearDown() override { app::stopProgram(); }
-
     // Runs the steps as a scenario on the shipped game; false when a step failed.
     static bool runSteps(const std::string& steps) {
         const auto file = std::filesystem::temp_directory_path() /
@@ -111,9 +104,7 @@ TEST_F(MessageStep, AMalformedMessageStepFailsTheRunWithOneErrorNamingTheFault) 
         app::stopProgram();
         engine::Log::clear();
         engine::Trace::clear();
-        app::Options options;
-        options.memoryStore = true;
-        app::startProgram(options);
+        app::startProgram(options());
         EXPECT_FALSE(runSteps(c.step));
         ASSERT_EQ(engine::Log::errorCount(), 1u);
         std::string error;
