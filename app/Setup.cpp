@@ -1,5 +1,6 @@
 #include "app/Setup.h"
 
+#include "app/MessageStep.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/content/Content.h"
 #include "engine/content/Scenes.h"
@@ -62,6 +63,7 @@ void registerEverything() {
     registerAudio();
     registerUi();
     registerAi();
+    addMessageStep();
 }
 
 void startProgram(const Options& options) {

@@ -9,11 +9,52 @@
 #include "platform/analytics/Analytics.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace {
+
+// Bounds of the headless run's flags. A frame longer than a second would run 50 physics steps at once; a
+// day of game time is far beyond any run we need, and keeps every run finite.
+constexpr double minFrameTime = 0.001;
+constexpr double maxFrameTime = 1.0;
+constexpr double maxSeconds = 86400.0;
+
+// A number given on the command line: finite and within [low, high] (`low` itself excluded when
+// `lowOpen`), else CLI11 reports the message as the option's error.
+CLI::Validator finiteWithin(double low, double high, bool lowOpen) {
+    auto check = [=](const std::string& text) -> std::string {
+        const std::string outside =
+            fmt::format("{} is outside {}{}, {}]", text, lowOpen ? "(" : "[", low, high);
+        double value = 0;
+        try {
+            std::size_t used = 0;
+            value = std::stod(text, &used);
+            if (used != text.size())
+                return fmt::format("\"{}\" is not a number", text);
+        } catch (const std::out_of_range&) {
+            return outside;
+        } catch (const std::invalid_argument&) {
+            return fmt::format("\"{}\" is not a number", text);
+        }
+        const bool aboveLow = lowOpen ? value > low : value >= low;
+        return std::isfinite(value) && aboveLow && value <= high ? std::string() : outside;
+    };
+    return CLI::Validator(check, fmt::format("NUMBER in {}{}, {}]", lowOpen ? "(" : "[", low, high));
+}
+
+// Everything the program printed must have reached standard output: a trace cut short by a full disk or a
+// closed pipe is a failed run, not a quiet success.
+int finish(int code) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return code;
+    std::fprintf(stderr, "stealth: cannot write to standard output: %s\n", std::strerror(errno));
+    return code == 0 ? 1 : code;
+}
 
 int validate(const std::string& path) {
     app::registerEverything();
@@ -27,14 +68,14 @@ int validate(const std::string& path) {
 
 int play(const app::Options& options, bool headless, double seconds, float frameTime) {
     if (!headless)
-        std::fprintf(stderr, "stealth: %s; playing headless for %.0f s of game time\n",
+        std::fprintf(stderr, "stealth: %s; playing headless for %g s of game time\n",
                      std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
                          ? "there is no windowed view yet"
                          : "no display",
                      seconds);
-    app::startProgram(options);
     engine::Trace::echoTo(stdout);
     engine::Trace::setCapacity(0);
+    app::startProgram(options);
     bool ok = engine::Scenes::loadFirst();
     if (ok)
         engine::World::get().advance(seconds, frameTime);
@@ -44,8 +85,6 @@ int play(const app::Options& options, bool headless, double seconds, float frame
 
 int runScenario(const app::Options& options, const std::string& file) {
     app::registerEverything();
-    if (!options.contentDir.empty())
-        engine::Content::setRoot(options.contentDir);
     engine::ContentFaults faults;
     auto settings = engine::Scenario::read(std::filesystem::absolute(file), faults);
     for (const auto& f : faults)
@@ -55,9 +94,9 @@ int runScenario(const app::Options& options, const std::string& file) {
     app::Options opts = options;
     if (settings->seed)
         opts.seed = *settings->seed;
-    app::startProgram(opts);
     engine::Trace::echoTo(stdout);
     engine::Trace::setCapacity(0);
+    app::startProgram(opts);
     bool ok = engine::Scenario::run(*settings);
     app::stopProgram();
     return ok ? 0 : 1;
@@ -78,6 +117,8 @@ int printAnalytics(const app::Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Error lines (a damaged preference file, a data folder that cannot be opened) show from the start.
+    engine::Log::echoToStderr(true);
     CLI::App cli{"stealth: a first-person stealth game"};
     cli.require_subcommand(1);
     cli.fallthrough(); // global options may follow the subcommand
@@ -95,9 +136,12 @@ int main(int argc, char** argv) {
     bool headless = false;
     double seconds = 30;
     float frameTime = 1.0f / 60.0f;
-    playCmd->add_flag("--headless", headless, "no window: scripted input, the trace on standard output");
-    playCmd->add_option("--seconds", seconds, "game time to run headless")->check(CLI::PositiveNumber);
-    playCmd->add_option("--frame-time", frameTime, "seconds per frame headless")->check(CLI::PositiveNumber);
+    playCmd->add_flag("--headless", headless,
+                      "no window and no input: the game runs on its own, the trace on standard output");
+    playCmd->add_option("--seconds", seconds, "game time to run headless, in (0, 86400]")
+        ->check(finiteWithin(0, maxSeconds, true));
+    playCmd->add_option("--frame-time", frameTime, "seconds per frame headless, in [0.001, 1]")
+        ->check(finiteWithin(minFrameTime, maxFrameTime, false));
 
     auto* runCmd = cli.add_subcommand("run", "run a scenario headless and print its trace");
     std::string scenario;
@@ -110,21 +154,32 @@ int main(int argc, char** argv) {
     auto* analyticsCmd =
         cli.add_subcommand("analytics", "print the analytics events stored in the data directory");
 
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "stealth: %s\n", e.what());
+        return 2;
+    }
     options.dataDir = dataDir;
-    options.contentDir = contentDir;
+    // Content paths are resolved against the root, so the root itself must not be relative.
     if (!contentDir.empty())
-        engine::Content::setRoot(contentDir);
+        options.contentDir = std::filesystem::absolute(contentDir);
+    if (!options.contentDir.empty())
+        engine::Content::setRoot(options.contentDir);
     if (!adsMode.empty())
         options.ads = *ads::parseOverride(adsMode);
 
     if (*analyticsCmd)
-        return printAnalytics(options);
+        return finish(printAnalytics(options));
     if (*validateCmd)
-        return validate(validatePath);
+        return finish(validate(validatePath));
     if (*playCmd)
-        return play(options, headless, seconds, frameTime);
+        return finish(play(options, headless, seconds, frameTime));
     if (*runCmd)
-        return runScenario(options, scenario);
+        return finish(runScenario(options, scenario));
     return 2;
 }

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// Input played by a script (a scenario, a test, a recorded run) through Input. Holds (move, look, run)
+// Input played by a script (a scenario step or a test) through Input. Holds (move, look, run)
 // are set for the next frame and stay until changed. Gestures go into one queue and play one step per
 // frame, each after the one before: a tap touches down in one frame and lifts in the next; a drag touches
 // down, moves in `frames` equal steps, then lifts. Script touches use finger 0. UI elements are found by

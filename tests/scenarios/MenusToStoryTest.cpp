@@ -1,8 +1,8 @@
-#include "app/Setup.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scenario/Scenario.h"
+#include "tests/scenarios/ShippedGame.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,16 +12,8 @@ namespace {
 
 // The shipped start-up: the splash hands over to the menu scene; the player taps through the mode and
 // character menus into the Story scene, pauses there, goes home and declines to quit.
-class MenusToStory : public testing::Test {
+class MenusToStory : public ShippedGame {
 protected:
-    void SetUp() override {
-        app::Options options;
-        options.memoryStore = true;
-        options.headless = true;
-        app::startProgram(options);
-    }
-    void TearDown() override { app::stopProgram(); }
-
     static std::vector<std::string> menusAndScenes() {
         std::vector<std::string> lines;
         for (const std::string& line : engine::Trace::lines())
