@@ -80,6 +80,20 @@ std::function<void()> onManager(F f) {
             f(*m);
     };
 }
+using Grant = std::function<void(EconomySystemManager&)>;
+
+// A Yes/No question whose Yes shows a rewarded ad that pays `grant`.
+void adOffer(std::string_view text, Grant grant) {
+    message(std::string(text), true, true, false,
+            [grant = std::move(grant)] { rewardedAd(onManager(grant)); });
+}
+
+Grant earnFromAsset(ItemCost EarnableItems::*record) {
+    return [record](EconomySystemManager& m) {
+        if (const StoreItemsScriptableObject* economy = m.Economy.get())
+            m.Earn(economy->EconomyData.earnableItems.*record);
+    };
+}
 } // namespace
 
 void EconomySystemManager::onCreate() {
@@ -268,32 +282,20 @@ void EconomySystemManager::Earn2XCoin(int, std::function<void()> OnComplete) {
 
 void EconomySystemManager::WatchAndEarn() {
     popupSound();
-    message(std::string(MessageTexts::EarnCoin), true, true, false, [] {
-        rewardedAd(onManager([](EconomySystemManager& m) {
-            if (m.asset())
-                m.Earn(m.asset()->EconomyData.earnableItems.WatchAndWin);
-        }));
-    });
+    adOffer(MessageTexts::EarnCoin, earnFromAsset(&EarnableItems::WatchAndWin));
 }
 
 void EconomySystemManager::WatchAndEarnGem() {
     popupSound();
-    message(std::string(MessageTexts::EarnGems), true, true, false, [] {
-        rewardedAd(onManager([](EconomySystemManager& m) {
-            if (m.asset())
-                m.Earn(m.asset()->EconomyData.earnableItems.WatchAndWinGem);
-        }));
-    });
+    adOffer(MessageTexts::EarnGems, earnFromAsset(&EarnableItems::WatchAndWinGem));
 }
 
 void EconomySystemManager::EarnLife() {
-    message(std::string(MessageTexts::EarnLife), true, true, false,
-            [] { rewardedAd(onManager([](EconomySystemManager& m) { m.LifeEarnd(); })); });
+    adOffer(MessageTexts::EarnLife, [](EconomySystemManager& m) { m.LifeEarnd(); });
 }
 
 void EconomySystemManager::UnlockLevelWithAd() {
-    message(std::string(MessageTexts::UnlockLevelWithAd), true, true, false,
-            [] { rewardedAd(onManager([](EconomySystemManager& m) { m.LevelUnlockReward(); })); });
+    adOffer(MessageTexts::UnlockLevelWithAd, [](EconomySystemManager& m) { m.LevelUnlockReward(); });
 }
 
 void EconomySystemManager::LifeEarnd() {

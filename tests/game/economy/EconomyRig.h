@@ -10,6 +10,7 @@
 #include "game/economy/StoreItemsScriptableObject.h"
 #include "game/services/AdsManager.h"
 #include "tests/game/ui/MenuRig.h"
+#include "tests/game/ui/RewardedAd.h"
 
 #include <memory>
 #include <string>
@@ -73,15 +74,7 @@ struct EconomyRig {
         return m;
     }
 
-    // Pays the pending rewarded ad as the network would; false when none is pending.
-    bool payAd() {
-        auto grant = std::move(ads.RewardUser);
-        ads.RewardUser = nullptr;
-        if (!grant)
-            return false;
-        grant();
-        return true;
-    }
+    bool payAd() { return payRewardedAd(ads); }
 
     // The message box's shown text, or "" when the box is hidden.
     std::string message() const {

@@ -12,6 +12,7 @@
 #include "game/ui/PlayerSelection.h"
 #include "game/ui/RequirementCheck.h"
 #include "tests/game/ui/MenuRig.h"
+#include "tests/game/ui/RewardedAd.h"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +57,7 @@ protected:
     }
     void TearDown() override { RequirementCheck::hook = nullptr; }
 
-    bool payAd() {
-        auto grant = std::move(ads.RewardUser);
-        ads.RewardUser = nullptr;
-        if (!grant)
-            return false;
-        grant();
-        return true;
-    }
+    bool payAd() { return payRewardedAd(ads); }
     std::vector<bool> locked() const {
         std::vector<bool> v;
         for (engine::Entity* o : overlays)
