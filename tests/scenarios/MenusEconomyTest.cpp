@@ -1,14 +1,10 @@
-#include "app/Setup.h"
-#include "engine/content/Content.h"
-#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/scenario/Scenario.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
-#include "platform/ads/AdUnitSettings.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -18,27 +14,13 @@ namespace {
 
 // The shipped menus with an ad network that always fills: a level unlocked by ad, the play button
 // blocked at level index 2 by an item not owned, the store and back, and the Cycle mode unlocked by ad.
-class MenusEconomy : public testing::Test {
+class MenusEconomy : public ShippedScenario {
 protected:
-    void SetUp() override {
-        app::Options options;
-        options.memoryStore = true;
-        options.headless = true;
-        options.ads = ads::AdOverride::Fill;
-        app::startProgram(options);
-    }
-    void TearDown() override { app::stopProgram(); }
+    MenusEconomy() : ShippedScenario(ads::AdOverride::Fill) {}
 };
 
 TEST_F(MenusEconomy, AdUnlocksAndTheRequirementPopupLeadToTheStoreAndBack) {
-    engine::ContentFaults faults;
-    auto settings = engine::Scenario::read(engine::Content::root() / "Scenarios/menus_economy.json", faults);
-    for (const auto& f : faults)
-        ADD_FAILURE() << f.text();
-    ASSERT_TRUE(settings);
-    ASSERT_TRUE(engine::Scenario::run(*settings));
-    for (const auto& line : engine::Log::lines())
-        EXPECT_FALSE(line.error) << line.text;
+    ASSERT_NO_FATAL_FAILURE(run("menus_economy.json"));
 
     // The balances on the top bar, both ad grants (the level, then the mode), the blocked level, the store
     // and the way back.

@@ -1,8 +1,5 @@
-#include "app/Setup.h"
-#include "engine/content/Content.h"
-#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/scenario/Scenario.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,16 +10,8 @@ namespace {
 // The shipped start-up: the splash hands over to the menu scene; the player taps through the mode and
 // character menus into the Story scene (level 1 has no requirements, so the play button starts it), pauses
 // there, goes home and declines to quit.
-class MenusToStory : public testing::Test {
+class MenusToStory : public ShippedScenario {
 protected:
-    void SetUp() override {
-        app::Options options;
-        options.memoryStore = true;
-        options.headless = true;
-        app::startProgram(options);
-    }
-    void TearDown() override { app::stopProgram(); }
-
     static std::vector<std::string> menusAndScenes() {
         std::vector<std::string> lines;
         for (const std::string& line : engine::Trace::lines())
@@ -33,14 +22,7 @@ protected:
 };
 
 TEST_F(MenusToStory, TheMenusLeadIntoTheStorySceneBehindTheLoadingScreenAndBackHome) {
-    engine::ContentFaults faults;
-    auto settings = engine::Scenario::read(engine::Content::root() / "Scenarios/menus_to_story.json", faults);
-    for (const auto& f : faults)
-        ADD_FAILURE() << f.text();
-    ASSERT_TRUE(settings);
-    ASSERT_TRUE(engine::Scenario::run(*settings));
-    for (const auto& line : engine::Log::lines())
-        EXPECT_FALSE(line.error) << line.text;
+    ASSERT_NO_FATAL_FAILURE(run("menus_to_story.json"));
 
     // Each load keeps the loading screen up for exactly five seconds of game time before the scene is
     // asked for, and its bar is full at that moment; the scene arrives on the next frame. Game time
