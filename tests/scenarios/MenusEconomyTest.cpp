@@ -13,7 +13,8 @@
 namespace {
 
 // The shipped menus with an ad network that always fills: a level unlocked by ad, the play button
-// blocked at level index 2 by an item not owned, the store and back, and the Cycle mode unlocked by ad.
+// blocked at level index 2 by an item not owned, the store and back, the Cycle mode unlocked by ad and
+// the female character chosen.
 class MenusEconomy : public ShippedScenario {
 protected:
     MenusEconomy() : ShippedScenario(ads::AdOverride::Fill) {}
@@ -50,6 +51,7 @@ TEST_F(MenusEconomy, AdUnlocksAndTheRequirementPopupLeadToTheStoreAndBack) {
     EXPECT_EQ(engine::Prefs::getString("modeSelection"), "1,3");
     EXPECT_EQ(engine::Prefs::getString("Level/Story"), "2");
     EXPECT_EQ(GameManager::instance->CurrentMode, Modes::Cycle);
+    EXPECT_EQ(engine::Prefs::getInt("CharacterSelected", -1), 1);
 }
 
 } // namespace
