@@ -1,6 +1,5 @@
 #include "game/economy/EconomySystemManager.h"
 
-#include "engine/content/Json.h"
 #include "engine/content/JsonRecord.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -18,6 +17,7 @@
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
+#include <array>
 #include <fmt/format.h>
 #include <limits>
 #include <optional>
@@ -37,14 +37,9 @@ constexpr int ChapterGems = 50;
 // The members of "InventoryData" that belong to the bought-items record; others are another record's.
 constexpr std::array<std::string_view, 2> BoughtMembers{"StoreItem", "PlayerSelectionItems"};
 
-// The store answers a default for a key held under another type: two different defaults tell them apart.
-bool heldAsOtherType(std::string_view key) {
-    return engine::Prefs::hasKey(key) && engine::Prefs::getInt(key, 0) == 0 &&
-           engine::Prefs::getInt(key, 1) == 1;
-}
-
-// The stored int, or nothing when the key is absent or holds another type. One read in the usual case: the
-// balance is read on every assignment.
+// The stored int, or nothing when the key is absent or holds another type (the store then answers the
+// default: two defaults tell a stored value from one). One read in the usual case: the balance is read on
+// every assignment.
 std::optional<int> storedInt(std::string_view key) {
     constexpr int unlikely = std::numeric_limits<int>::min();
     const int value = engine::Prefs::getInt(key, unlikely);
@@ -80,6 +75,7 @@ std::function<void()> onManager(F f) {
             f(*m);
     };
 }
+
 using Grant = std::function<void(EconomySystemManager&)>;
 
 // A Yes/No question whose Yes shows a rewarded ad that pays `grant`.
@@ -103,7 +99,7 @@ void EconomySystemManager::onCreate() {
     if (Economy.empty())
         engine::Log::error("EconomySystemManager: no economy asset in Economy; balances default to 0");
     for (std::string_view key : {PrefKeys::CoinPlayerPref, PrefKeys::GemPlayerPref})
-        if (heldAsOtherType(key))
+        if (engine::Prefs::hasKey(key) && !storedInt(key))
             engine::Log::error(fmt::format("EconomySystemManager: saved \"{}\" is not an int; showing the "
                                            "default, the saved value is kept",
                                            key));
