@@ -61,8 +61,9 @@ engine::Task CoinCounter::count(int Number) {
     running_ = Number;
     const std::int64_t from = playerPref::Coins;
     trace(CoinsText, fmt::format("{} {}", from, from + Number));
-    for (i = 0; i <= Number; ++i) {
-        show(from + i);
+    for (std::int64_t step = 0; step <= Number; ++step) {
+        i = std::int32_t(step);
+        show(from + step);
         co_await engine::wait(StepSeconds);
     }
     isUpdating = false;
