@@ -18,6 +18,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/ai/RegisterAi.h"
 #include "game/audio/RegisterAudio.h"
+#include "game/economy/RegisterEconomy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoadNextScene.h"
 #include "game/flow/RegisterFlow.h"
@@ -64,6 +65,7 @@ void registerEverything() {
     registerAudio();
     registerUi();
     registerAi();
+    registerEconomy();
     registerScripting();
     registerLevel();
 }
