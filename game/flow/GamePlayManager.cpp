@@ -37,19 +37,20 @@ Modes currentMode() {
 // the entry (one error line).
 Modes unlockAt(int level) {
     const EconomySystemManager* economy = EconomySystemManager::instance.get();
-    const auto* table = economy && economy->Economy ? &economy->Economy->ModeUnlockLevels : nullptr;
-    if (!table) {
+    const StoreItemsScriptableObject* asset = economy ? economy->Economy.get() : nullptr;
+    if (!asset) {
         engine::Log::error(fmt::format(
             "GamePlayManager: no economy asset to read ModeUnlockLevels[{}] from; no mode unlocks", level));
         return Modes::MainMenu;
     }
-    if (level < 0 || level >= static_cast<int>(table->size())) {
+    const std::vector<ModeUnlockOnLevel>& table = asset->ModeUnlockLevels;
+    if (level < 0 || level >= static_cast<int>(table.size())) {
         engine::Log::error(
             fmt::format("GamePlayManager: ModeUnlockLevels has no entry {} ({} entries); no mode unlocks",
-                        level, table->size()));
+                        level, table.size()));
         return Modes::MainMenu;
     }
-    return (*table)[static_cast<std::size_t>(level)].mode;
+    return table[static_cast<std::size_t>(level)].mode;
 }
 } // namespace
 

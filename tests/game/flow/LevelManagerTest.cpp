@@ -143,10 +143,13 @@ TEST_F(LevelManagerTest, ASecondManagerInTheSceneRemovesItself) {
     LevelManager& first = manager({"Yard"});
     startScene(first);
     LevelManager& second = manager({"Cellar"});
+    const engine::Ref<engine::Entity> secondObject(second.entity());
     second.entity().setActive(true);
     World::get().step(Frame);
     EXPECT_EQ(LevelManager::instance.get(), &first);
-    EXPECT_TRUE(second.entity().isDestroying() || !World::get().findByPath("Cellar"));
+    EXPECT_FALSE(secondObject.isAlive());
+    EXPECT_EQ(World::get().findByPath("Cellar"), nullptr);
+    EXPECT_EQ(Trace::find("level").size(), 1u);
 }
 
 TEST_F(LevelManagerTest, ValidationReportsAHoleInTheTableAndAPathNamingNoTemplate) {
