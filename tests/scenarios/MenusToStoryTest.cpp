@@ -11,7 +11,8 @@
 namespace {
 
 // The shipped start-up: the splash hands over to the menu scene; the player taps through the mode and
-// character menus into the Story scene, pauses there, goes home and declines to quit.
+// character menus into the Story scene (level 1 has no requirements, so the play button starts it), pauses
+// there, goes home and declines to quit.
 class MenusToStory : public testing::Test {
 protected:
     void SetUp() override {
@@ -62,14 +63,14 @@ TEST_F(MenusToStory, TheMenusLeadIntoTheStorySceneBehindTheLoadingScreenAndBackH
         "9.033 ui menu PlayerSelection",
         "9.533 ui click UIManager/Canvas/Menus/PlayerSelection/Play",
         "9.533 ui popup LevelRequirment",
-        "10.000 ui popup None",
-        "10.000 ui loading on",
-        "15.000 ui loading full",
-        "15.000 scene load 1 Scenes/Story.json",
-        "15.017 scene loaded 1 Scenes/Story.json",
-        "15.017 ui loading off",
-        "15.017 ui topbar off",
-        "15.017 ui menu None",
+        "9.533 ui popup None",
+        "9.533 ui loading on",
+        "14.517 ui loading full",
+        "14.533 scene load 1 Scenes/Story.json",
+        "14.550 scene loaded 1 Scenes/Story.json",
+        "14.550 ui loading off",
+        "14.550 ui topbar off",
+        "14.550 ui menu None",
         "16.000 ui popup HUD",
         "17.033 ui click UIManager/Canvas/Popups/HUD/Pause",
         "17.033 ui popup Pause",
