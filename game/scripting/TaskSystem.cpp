@@ -19,8 +19,11 @@ constexpr double CopyDelaySeconds = 1.0;
 constexpr double CompletionDelaySeconds = 1.0;
 
 void show(const engine::Ref<engine::Entity>& target, bool state) {
-    if (engine::Entity* e = target.get())
-        e->setActive(state);
+    engine::Entity* e = target.get();
+    if (!e || e->activeSelf() == state)
+        return;
+    e->setActive(state);
+    engine::Trace::record("task", fmt::format("{} {}", state ? "show" : "hide", e->path()));
 }
 } // namespace
 

@@ -14,7 +14,8 @@
 // and, once the count reaches the level's total, raises EventsManager.OnLevelCompleted one second later,
 // once per panel. The panel belongs to the gameplay scene, so each level starts with a fresh one.
 //
-// Trace (kind "task"): "counter <text>" each time the counter label gets a new text.
+// Trace (kind "task"): "counter <text>" each time the counter label gets a new text; "show <path>" and
+// "hide <path>" when the panel shows or hides the hint, its button, the handbook button or canvas.
 //
 // The last panel created is `Instance`. Every operation is safe from inside any hook, event handler or
 // button click; main thread only.

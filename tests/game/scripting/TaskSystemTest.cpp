@@ -214,6 +214,8 @@ TEST(TaskSystem, HintHandbookAndInventoryButtons) {
     EXPECT_TRUE(arrow.activeSelf());
     EXPECT_FALSE(p.hintObject.activeSelf());
     EXPECT_FALSE(p.hintButton.activeSelf());
+    EXPECT_EQ(Trace::find("task", "show GameUI/TaskPanel/OtherArrow").size(), 1u);
+    EXPECT_EQ(Trace::find("task", "hide GameUI/TaskPanel/HintButton").size(), 1u);
 
     p.tasks->EnableHandbookBtn(true);
     EXPECT_TRUE(p.handbookButton.activeSelf());
@@ -221,6 +223,12 @@ TEST(TaskSystem, HintHandbookAndInventoryButtons) {
     p.tasks->EnableHandbookBtn(false);
     EXPECT_FALSE(p.handbookButton.activeSelf());
     EXPECT_FALSE(p.handbookCanvas.activeSelf());
+    // Each change is one row; asking for the state an object already has (the button started shown) is
+    // none.
+    p.tasks->EnableHandbookBtn(false);
+    EXPECT_EQ(Trace::find("task", "show GameUI/TaskPanel/HandbookCanvas").size(), 1u);
+    EXPECT_EQ(Trace::find("task", "show GameUI/TaskPanel/HandbookButton").size(), 0u);
+    EXPECT_EQ(Trace::find("task", "hide GameUI/TaskPanel/Handbook").size(), 2u);
 
     p.tasks->ShowInventory();
     EXPECT_EQ(Trace::find("event", "OnShowInventoryBtn").size(), 1u);
