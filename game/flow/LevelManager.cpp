@@ -35,20 +35,22 @@ bool engine::Codec<std::vector<LevelManager::LevelData>>::read(const Value& v,
             ok = false;
             continue;
         }
+        if (Content::exists(levelResource(out[i].PrefabPath)))
+            continue;
         const Value* path = entries[i].member("PrefabPath");
-        if (!Content::exists(levelResource(out[i].PrefabPath)))
-            ok = detail::fail(ctx, path ? *path : entries[i],
-                              fmt::format("LevelManager.MissionLevels[{}].PrefabPath \"{}\" names no "
-                                          "template under {}",
-                                          i, out[i].PrefabPath, LevelsFolder)) &&
-                 ok;
+        detail::fail(
+            ctx, path ? *path : entries[i],
+            fmt::format("LevelManager.MissionLevels[{}].PrefabPath \"{}\" names no template under {}", i,
+                        out[i].PrefabPath, LevelsFolder));
+        ok = false;
     }
-    if (static_cast<int>(entries.size()) < Constant::TotalMission)
-        ok = detail::fail(ctx, v,
-                          fmt::format("LevelManager.MissionLevels has {} entries; every level index 0 to "
-                                      "{} needs one",
-                                      entries.size(), Constant::TotalMission - 1)) &&
-             ok;
+    if (static_cast<int>(entries.size()) < Constant::TotalMission) {
+        detail::fail(
+            ctx, v,
+            fmt::format("LevelManager.MissionLevels has {} entries; every level index 0 to {} needs one",
+                        entries.size(), Constant::TotalMission - 1));
+        ok = false;
+    }
     return ok;
 }
 
