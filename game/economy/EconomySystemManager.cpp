@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <limits>
+#include <optional>
 
 engine::Ref<EconomySystemManager> EconomySystemManager::instance;
 std::function<void()> EconomySystemManager::lifeEarned;
@@ -39,6 +41,16 @@ constexpr std::array<std::string_view, 2> BoughtMembers{"StoreItem", "PlayerSele
 bool heldAsOtherType(std::string_view key) {
     return engine::Prefs::hasKey(key) && engine::Prefs::getInt(key, 0) == 0 &&
            engine::Prefs::getInt(key, 1) == 1;
+}
+
+// The stored int, or nothing when the key is absent or holds another type. One read in the usual case: the
+// balance is read on every assignment.
+std::optional<int> storedInt(std::string_view key) {
+    constexpr int unlikely = std::numeric_limits<int>::min();
+    const int value = engine::Prefs::getInt(key, unlikely);
+    if (value != unlikely || engine::Prefs::getInt(key, 0) == unlikely)
+        return value;
+    return std::nullopt;
 }
 
 void message(std::string text, bool yes, bool no, bool close, std::function<void()> onYes) {
@@ -87,9 +99,7 @@ void EconomySystemManager::onCreate() {
 }
 
 int EconomySystemManager::balance(std::string_view key, int defaultValue) const {
-    if (!engine::Prefs::hasKey(key) || heldAsOtherType(key))
-        return defaultValue;
-    return engine::Prefs::getInt(key, defaultValue);
+    return storedInt(key).value_or(defaultValue);
 }
 
 int EconomySystemManager::Coin_Change() const {
@@ -110,10 +120,12 @@ void EconomySystemManager::Gem_Change(int value) {
 
 void EconomySystemManager::change(std::string_view key, int defaultValue, engine::Ref<engine::Text>& label,
                                   int value) {
-    const int old = balance(key, defaultValue);
+    const std::optional<int> stored = storedInt(key);
+    const int old = stored.value_or(defaultValue);
     // Wraps like the stored int would rather than overflowing.
     const int now = int(std::uint32_t(old) + std::uint32_t(value));
-    if (value != 0 || !heldAsOtherType(key))
+    // Adding nothing to a value of another type would only replace it with the default.
+    if (value != 0 || stored || !engine::Prefs::hasKey(key))
         engine::Prefs::setInt(key, now);
     startCount(label, old, now);
 }
@@ -129,18 +141,20 @@ void EconomySystemManager::startCount(engine::Ref<engine::Text>& label, int from
     engine::Text* text = label.get();
     if (!text)
         return;
-    std::erase_if(counts_,
-                  [this](const Count& c) { return !c.label.isAlive() || !isSequenceRunning(c.sequence); });
-    if (Count* running = countOn(text)) {
+    Count* count = countOn(text);
+    if (!count) {
+        std::erase_if(counts_, [](const Count& c) { return !c.label.isAlive(); });
+        counts_.push_back({label, 0, from, false});
+        count = &counts_.back();
+    } else if (count->running) {
         // The label shows the running count's value: the new count goes on from there.
-        from = int(running->shown);
-        stopSequence(running->sequence);
-        std::erase_if(counts_, [text](const Count& c) { return c.label.get() == text; });
+        from = int(count->shown);
+        stopSequence(count->sequence);
     }
-    counts_.push_back({label, 0, from});
-    const std::uint64_t sequence = startSequence(updateCoinsOrGem(label, from, to));
-    if (Count* c = countOn(text))
-        c->sequence = sequence;
+    count->shown = from;
+    count->running = true;
+    // The sequence only looks entries up, so `count` stays valid across its first steps.
+    count->sequence = startSequence(updateCoinsOrGem(label, from, to));
 }
 
 engine::Task EconomySystemManager::updateCoinsOrGem(engine::Ref<engine::Text> textarea, int current,
@@ -155,6 +169,8 @@ engine::Task EconomySystemManager::updateCoinsOrGem(engine::Ref<engine::Text> te
         return true;
     };
     const auto done = [&] {
+        if (Count* c = countOn(textarea.get()))
+            c->running = false;
         if (show(finalCoins))
             engine::Trace::record("ui",
                                   fmt::format("count {} done {}", textarea->entity().path(), finalCoins));

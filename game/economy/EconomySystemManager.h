@@ -111,6 +111,7 @@ private:
         engine::Ref<engine::Text> label;
         std::uint64_t sequence = 0;
         std::int64_t shown = 0;
+        bool running = false; // cleared when the count ends; a count cut short stays at what it showed
     };
     void change(std::string_view key, int defaultValue, engine::Ref<engine::Text>& label, int value);
     int balance(std::string_view key, int defaultValue) const;

@@ -47,6 +47,8 @@ TEST_F(MenusToStory, TheMenusLeadIntoTheStorySceneBehindTheLoadingScreenAndBackH
     // stands still while the pause popup is open.
     const std::vector<std::string> expected = {
         "0.000 scene load startup Scenes/Startup.json",
+        "0.000 ui count UIManager/Canvas/TopBar/Coins done 10",
+        "0.000 ui count UIManager/Canvas/TopBar/Gems done 10",
         "0.000 scene loaded startup Scenes/Startup.json",
         "0.017 ui topbar on",
         "3.017 ui loading on",
