@@ -23,6 +23,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LoadNextScene.h"
 #include "game/flow/RegisterFlow.h"
+#include "game/flow/RegisterLevel.h"
+#include "game/scripting/RegisterScripting.h"
 #include "game/services/RegisterServices.h"
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
@@ -65,6 +67,8 @@ void registerEverything() {
     registerUi();
     registerAi();
     registerEconomy();
+    registerScripting();
+    registerLevel();
     addMessageStep();
 }
 

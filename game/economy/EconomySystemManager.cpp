@@ -267,10 +267,7 @@ void EconomySystemManager::SpinReward(int amount) {
 
 void EconomySystemManager::Earn2XCoin(int, std::function<void()> OnComplete) {
     rewardedAd(onManager([OnComplete](EconomySystemManager& m) {
-        // The level just played: after the last one the level number has wrapped to 0.
-        const int played = Constant::CurrentSelectedLevel > 0 ? Constant::CurrentSelectedLevel - 1
-                                                              : Constant::TotalMission - 1;
-        m.LevelCompleteReward(played);
+        m.LevelCompleteReward(Constant::CompletedLevel());
         if (OnComplete)
             OnComplete();
     }));
