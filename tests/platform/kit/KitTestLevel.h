@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RegisterPhysics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/ui/UiComponents.h"
 #include "game/flow/EventsManager.h"
@@ -14,8 +15,11 @@
 #include "platform/kit/RegisterKit.h"
 #include "platform/touch/RegisterTouch.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace kit::test {
 
@@ -39,6 +43,15 @@ protected:
         EventsManager::OnTaskCompleted.subscribe(*tasks, tasks, [this] { ++taskCount; });
         seconds(0.1f); // starts everything and lets the capsule settle
     }
+    // Loads a scene of these objects (JSON array items) beside the rig; they may refer to "PlayerRig/...".
+    static engine::Content::Result load(const std::string& objects) {
+        const auto file =
+            std::filesystem::temp_directory_path() / ("stealth-kit-" + std::to_string(::getpid()) + ".json");
+        std::ofstream(file) << R"({"scene": "KitTest", "objects": [)" << objects << "]}";
+        engine::Content::Result r = engine::Content::loadScene(file);
+        std::filesystem::remove(file);
+        return r;
+    }
     static engine::World& world() { return engine::World::get(); }
     static engine::Entity& box(const char* name, glm::vec3 at, glm::vec3 size,
                                engine::Entity* parent = nullptr) {
@@ -49,6 +62,11 @@ protected:
     }
     static void seconds(float s) { world().advance(s); }
     glm::vec3 position() const { return player->transform().position(); }
+    float eyeHeight() const { return player->camera()->transform().position().y; }
+    void interact() {
+        input->InteractButtonPressed();
+        seconds(1.0f / 60.0f);
+    }
 
     PlayerController* player = nullptr;
     InteractionManager* interaction = nullptr;
