@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RegisterRender.h"
 #include "engine/scenario/InputSteps.h"
 #include "engine/scenario/Scenario.h"
 #include "engine/ui/UiComponents.h"
@@ -29,6 +30,8 @@
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/kit/RegisterKit.h"
+#include "platform/touch/RegisterTouch.h"
 #include "platform/tween/TweenComponents.h"
 
 namespace app {
@@ -54,8 +57,11 @@ void registerEverything() {
     engine::registerUiComponents();
     engine::registerAudioComponents();
     tween::registerTweenComponents();
+    touch::registerTouch();
+    kit::registerKit();
     engine::registerNavigation();
     engine::registerPhysics();
+    engine::registerRender();
     engine::NavSurface::setColliderReader(colliderBoxes);
     engine::Scenario::addContentChecker();
     engine::Scenes::addLoadStep(engine::SceneNavigation::sceneLoaded);

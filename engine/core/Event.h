@@ -224,6 +224,11 @@ public:
     void raise(Args... args) {
         if (!name_.empty() && Trace::keeps())
             trace(args...);
+        raiseUntraced(args...);
+    }
+    // The same without the trace line, for a raiser that calls on every reading and traces only when the
+    // arguments change (it raises with raise() then).
+    void raiseUntraced(Args... args) {
         if (entries_.empty() && added_.empty())
             return;
         const std::uint64_t begin = removals_;
