@@ -1,0 +1,16 @@
+#include "game/player/RegisterPlayer.h"
+
+#include "game/player/EnergyDrink.h"
+#include "game/player/Stamina.h"
+#include "game/player/StaminaSlider.h"
+
+void registerPlayer() {
+    // Registrations survive resets, and a type name may be registered only once.
+    static const bool done = [] {
+        Stamina::registerType();
+        StaminaSlider::registerType();
+        EnergyDrink::registerType();
+        return true;
+    }();
+    (void)done;
+}
