@@ -21,6 +21,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LoadNextScene.h"
 #include "game/flow/RegisterFlow.h"
+#include "game/flow/RegisterTutorial.h"
+#include "game/player/RegisterPlayer.h"
 #include "game/services/RegisterServices.h"
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
@@ -62,6 +64,8 @@ void registerEverything() {
     registerAudio();
     registerUi();
     registerAi();
+    registerPlayer();
+    registerTutorial();
 }
 
 void startProgram(const Options& options) {
