@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RegisterRender.h"
 #include "engine/scenario/InputSteps.h"
 #include "engine/scenario/Scenario.h"
 #include "engine/ui/UiComponents.h"
@@ -54,6 +55,7 @@ void registerEverything() {
     tween::registerTweenComponents();
     engine::registerNavigation();
     engine::registerPhysics();
+    engine::registerRender();
     engine::NavSurface::setColliderReader(colliderBoxes);
     engine::Scenario::addContentChecker();
     engine::Scenes::addLoadStep(engine::SceneNavigation::sceneLoaded);

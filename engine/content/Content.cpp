@@ -118,6 +118,8 @@ public:
     std::vector<Entity*> finish() {
         for (auto& p : pending_)
             resolve(p);
+        for (const Checked& c : checked_)
+            runCheck(c);
         if (!faults_.empty()) {
             for (Entity* root : roots_)
                 if (Object::resolve(root->id()))
@@ -128,6 +130,26 @@ public:
     }
 
 private:
+    struct Checked {
+        ObjectId component;
+        const ComponentInfo* info;
+        const Value* at; // the component's object in the document
+    };
+
+    void runCheck(const Checked& c) {
+        auto* component = static_cast<Component*>(Object::resolve(c.component));
+        if (!component)
+            return;
+        std::vector<ContentCheck> found;
+        c.info->check(*component, found);
+        const Value* fields = c.at->member("fields");
+        for (ContentCheck& f : found) {
+            const Value* field =
+                fields && fields->isObject() && !f.field.empty() ? fields->member(f.field) : nullptr;
+            error(field ? *field : *c.at, fmt::format("{}: {}", c.info->name, f.message));
+        }
+    }
+
     struct Pending {
         std::string pointer;
         std::string path;
@@ -192,6 +214,8 @@ private:
             if (key != "type" && key != "enabled" && key != "fields")
                 error(member, fmt::format("unknown key \"{}\" (component fields go under \"fields\")", key));
         Component& c = e.attach(info->create());
+        if (info->check)
+            checked_.push_back({c.id(), info, &v});
         if (const Value* enabled = v.member("enabled")) {
             bool on = true;
             if (Codec<bool>::read(*enabled, on, this))
@@ -390,6 +414,7 @@ private:
     std::string text_;
     ContentFaults& faults_;
     std::vector<Pending> pending_;
+    std::vector<Checked> checked_;
     std::vector<Entity*> roots_;
     std::vector<ObjectId> created_;
 };

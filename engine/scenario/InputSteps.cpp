@@ -13,9 +13,21 @@ bool point(const Value* v, glm::vec2& out) {
     return v && Codec<glm::vec2>::read(*v, out, nullptr);
 }
 
-int framesOf(const Value& step) {
+int framesOf(const Value& step, int byDefault = 10) {
     const Value* f = step.member("frames");
-    return f && f->isInt() && f->asInt() >= 1 ? int(f->asInt()) : 10;
+    return f && f->isInt() && f->asInt() >= 1 ? int(f->asInt()) : byDefault;
+}
+
+// "finger": 1..9, default 1.
+bool fingerOf(const Value& step, int& finger) {
+    finger = 1;
+    const Value* f = step.member("finger");
+    if (!f)
+        return true;
+    if (!f->isInt() || f->asInt() < 1 || f->asInt() > ScriptedInput::kMaxFinger)
+        return false;
+    finger = int(f->asInt());
+    return true;
 }
 
 std::string pathOf(const Value& step, const char* key, std::string& out) {
@@ -62,6 +74,39 @@ void addInputSteps() {
             return error;
         if (!ScriptedInput::tapElement(path))
             return fmt::format("no UI element at \"{}\"", path);
+        return {};
+    });
+    Scenario::addStepKind("touchDown", [](const Value& step) -> std::string {
+        int finger = 1;
+        if (!fingerOf(step, finger))
+            return "\"finger\" takes 1 to 9";
+        const Value* at = step.member("touchDown");
+        glm::vec2 where;
+        if (at && at->isString())
+            return ScriptedInput::touchDownElement(at->asString(), finger)
+                       ? std::string()
+                       : fmt::format("no UI element at \"{}\"", at->asString());
+        if (!point(at, where))
+            return "\"touchDown\" takes a screen point [x, y] or a UI element path";
+        ScriptedInput::touchDown(where, finger);
+        return {};
+    });
+    Scenario::addStepKind("touchMove", [](const Value& step) -> std::string {
+        int finger = 1;
+        if (!fingerOf(step, finger))
+            return "\"finger\" takes 1 to 9";
+        glm::vec2 to;
+        if (!point(step.member("touchMove"), to))
+            return "\"touchMove\" takes a screen point [x, y]";
+        ScriptedInput::touchMove(to, framesOf(step, 1), finger);
+        return {};
+    });
+    Scenario::addStepKind("touchUp", [](const Value& step) -> std::string {
+        int finger = 1;
+        const Value* v = step.member("touchUp");
+        if (!v || !v->isBool() || !v->asBool() || !fingerOf(step, finger))
+            return "\"touchUp\" takes true, with an optional \"finger\" 1 to 9";
+        ScriptedInput::touchUp(finger);
         return {};
     });
     Scenario::addStepKind("drag", [](const Value& step) -> std::string {
