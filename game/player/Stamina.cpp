@@ -8,6 +8,7 @@
 #include "game/player/StaminaSlider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 Stamina::SetSliderDelegate Stamina::StaminaSliderDelegate;
@@ -110,5 +111,11 @@ void Stamina::registerType() {
     engine::Registry::add<Stamina>("Stamina")
         .field("staminaFiller", &Stamina::staminaFiller)
         .field("runKey", &Stamina::runKey)
-        .field("totalStamina", &Stamina::totalStamina);
+        .field("totalStamina", &Stamina::totalStamina)
+        .check([](const Stamina& s, std::vector<engine::ContentCheck>& faults) {
+            // A run step divides by it.
+            if (!(std::isfinite(s.totalStamina) && s.totalStamina > 0.0f))
+                faults.push_back({"totalStamina", fmt::format("must be a positive number of seconds, not {}",
+                                                              s.totalStamina)});
+        });
 }

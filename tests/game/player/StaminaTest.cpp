@@ -1,6 +1,7 @@
 #include "game/player/Stamina.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -8,10 +9,14 @@
 #include "engine/ui/Image.h"
 #include "game/flow/EventsManager.h"
 #include "game/player/EnergyDrink.h"
+#include "game/player/RegisterPlayer.h"
 #include "game/player/StaminaSlider.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -269,6 +274,35 @@ TEST_F(StaminaTest, AConsumedDrinkPlaysItsSoundAndGoesWhenTheSoundEnds) {
     EXPECT_TRUE(ref.isAlive());
     world.advance(0.2);
     EXPECT_FALSE(ref);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StaminaContent, ATotalStaminaOfZeroOrLessIsAFaultAtItsField) {
+    registerPlayer();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("stealth-stamina-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    engine::Content::setRoot(dir);
+    for (const char* value : {"0", "-4", "100"}) {
+        SCOPED_TRACE(value);
+        std::ofstream(dir / "scene.json")
+            << R"({"scene": "S", "objects": [{"name": "Player", "components": [)"
+            << R"({"type": "Stamina", "fields": {"totalStamina": )" << value << "}}]}]}";
+        const engine::Content::Result r = engine::Content::loadScene("scene.json");
+        if (std::string(value) == "100") {
+            EXPECT_TRUE(r.ok());
+            continue;
+        }
+        ASSERT_EQ(r.faults.size(), 1u);
+        EXPECT_EQ(r.faults[0].file, "scene.json");
+        EXPECT_EQ(r.faults[0].pointer, "/objects/0/components/0/fields/totalStamina");
+        EXPECT_NE(r.faults[0].message.find("positive"), std::string::npos) << r.faults[0].message;
+        EXPECT_TRUE(r.roots.empty());
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace
