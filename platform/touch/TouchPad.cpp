@@ -1,0 +1,48 @@
+#include "platform/touch/TouchPad.h"
+
+#include "engine/core/Registry.h"
+#include "engine/input/Input.h"
+
+#include <vector>
+
+namespace touch {
+
+namespace {
+std::vector<TouchPad::UseHook>& useHooks() {
+    static std::vector<TouchPad::UseHook> list;
+    return list;
+}
+} // namespace
+
+TouchPad::TouchPad() {
+    wantHooks(engine::HookUpdate);
+}
+
+glm::vec2 TouchPad::look() const {
+    if (!isActiveAndEnabled())
+        return glm::vec2(0.0f);
+    if (finger())
+        return fingerDelta();
+    return {engine::Input::axis(engine::Input::LookX), engine::Input::axis(engine::Input::LookY)};
+}
+
+bool TouchPad::touched() const {
+    return isActiveAndEnabled() && (finger() || look() != glm::vec2(0.0f));
+}
+
+void TouchPad::addUseHook(UseHook hook) {
+    useHooks().push_back(std::move(hook));
+}
+
+void TouchPad::onUpdate() {
+    if (!touched())
+        return;
+    for (const UseHook& hook : useHooks())
+        hook(*this);
+}
+
+void TouchPad::registerType() {
+    engine::Registry::add<TouchPad>("TouchPad");
+}
+
+} // namespace touch
