@@ -1,6 +1,7 @@
 #include "game/player/RegisterPlayer.h"
 
 #include "game/player/EnergyDrink.h"
+#include "game/player/PlayerControllerUI.h"
 #include "game/player/Stamina.h"
 #include "game/player/StaminaSlider.h"
 
@@ -10,6 +11,7 @@ void registerPlayer() {
         Stamina::registerType();
         StaminaSlider::registerType();
         EnergyDrink::registerType();
+        PlayerControllerUI::registerType();
         return true;
     }();
     (void)done;
