@@ -28,6 +28,8 @@
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/kit/RegisterKit.h"
+#include "platform/touch/RegisterTouch.h"
 #include "platform/tween/TweenComponents.h"
 
 namespace app {
@@ -53,6 +55,8 @@ void registerEverything() {
     engine::registerUiComponents();
     engine::registerAudioComponents();
     tween::registerTweenComponents();
+    touch::registerTouch();
+    kit::registerKit();
     engine::registerNavigation();
     engine::registerPhysics();
     engine::registerRender();

@@ -242,6 +242,11 @@ public:
     void raise(Args... args) {
         if (!name_.empty())
             trace(args...);
+        raiseUntraced(args...);
+    }
+    // The same without the trace line, for a raiser that calls on every reading and traces only when the
+    // arguments change (it raises with raise() then).
+    void raiseUntraced(Args... args) {
         const std::size_t count = entries_.size();
         if (count == 0)
             return;
