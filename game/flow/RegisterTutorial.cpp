@@ -2,6 +2,8 @@
 
 #include "engine/core/Entity.h"
 #include "game/flow/TutorialManager.h"
+#include "platform/kit/InteractionManager.h"
+#include "platform/kit/Pickup.h"
 #include "platform/touch/TouchButton.h"
 #include "platform/touch/TouchJoystick.h"
 #include "platform/touch/TouchPad.h"
@@ -19,6 +21,10 @@ void registerTutorial() {
         touch::TouchButton::addUseHook([](touch::TouchButton& button) {
             if (button.entity().name() == "Run")
                 TutorialManager::AdvanceStep(2, 3, false);
+        });
+        kit::InteractionManager::addHintHook([](kit::InteractionManager&, kit::Interactable& aimed) {
+            if (dynamic_cast<kit::InventoryItem*>(&aimed))
+                TutorialManager::AdvanceStep(3, 3, true);
         });
         return true;
     }();

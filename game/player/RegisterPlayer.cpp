@@ -4,6 +4,7 @@
 #include "game/player/PlayerControllerUI.h"
 #include "game/player/Stamina.h"
 #include "game/player/StaminaSlider.h"
+#include "game/player/TouchSystem.h"
 
 void registerPlayer() {
     // Registrations survive resets, and a type name may be registered only once.
@@ -12,6 +13,7 @@ void registerPlayer() {
         StaminaSlider::registerType();
         EnergyDrink::registerType();
         PlayerControllerUI::registerType();
+        TouchSystem::registerType();
         return true;
     }();
     (void)done;

@@ -40,6 +40,10 @@ engine::Image* Stamina::SetSliderDelegate::operator()() const {
     return nullptr;
 }
 
+Stamina::Stamina() {
+    wantHooks(engine::HookFixedUpdate);
+}
+
 void Stamina::onEnable() {
     (void)registered;
     EventsManager::OnPlayerRun.subscribe<&Stamina::UseStamina>(*this);
@@ -65,13 +69,25 @@ void Stamina::UseStamina() {
         if (bar->fillAmount() <= 0.0f)
             engine::Trace::record("stamina", "empty");
     } else if (!EventsManager::DisableButton.empty()) {
-        EventsManager::DisableButton.raise(runKey, true);
+        // Raised every run step while empty: traced when it starts again after a step without it.
+        if (lastEmptyStep_ == steps_ - 1 && lastDisableRaise_ == true)
+            EventsManager::DisableButton.raiseUntraced(runKey, true);
+        else
+            EventsManager::DisableButton.raise(runKey, true);
+        lastEmptyStep_ = steps_;
+        lastDisableRaise_ = true;
     }
 }
 
+void Stamina::onFixedUpdate() {
+    ++steps_;
+}
+
 void Stamina::GetStamina(int _giveStamina) {
-    if (!EventsManager::DisableButton.empty())
+    if (!EventsManager::DisableButton.empty()) {
         EventsManager::DisableButton.raise(runKey, false);
+        lastDisableRaise_ = false;
+    }
     totalStamina = float(_giveStamina);
     startSequence(SmoothFilling(float(_giveStamina)));
 }

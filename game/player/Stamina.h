@@ -5,6 +5,7 @@
 #include "engine/core/Task.h"
 #include "engine/ui/Image.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ class StaminaSlider;
 // StaminaSliderDelegate, so either may be created first. Nothing is saved: each level starts full.
 //
 // Trace rows (kind "stamina"): "empty" when a run step brings the bar to 0, "refill <from>" when a
-// drink's refill starts from the bar's fill <from>. Main thread only; the handlers are safe from inside
-// any raise of the hub.
+// drink's refill starts from the bar's fill <from>. DisableButton, raised on every run step while the bar
+// is empty, is traced when its arguments change or after a step without it. Main thread only; the
+// handlers are safe from inside any raise of the hub.
 class Stamina : public engine::Component {
 public:
     // The bars that registered, in order; invoking gives the image of the live one registered last.
@@ -55,8 +57,17 @@ public:
     // "Stamina": staminaFiller, runKey, totalStamina (a content fault unless positive).
     static void registerType();
 
+    Stamina();
+
 protected:
     void onEnable() override;
     void onStart() override;
+    void onFixedUpdate() override;
     void onDisable() override;
+
+private:
+    // Physics steps counted, to tell a DisableButton repeated every step from one after a pause.
+    std::int64_t steps_ = 0;
+    std::int64_t lastEmptyStep_ = -2;
+    bool lastDisableRaise_ = false; // the state of the last DisableButton raised
 };

@@ -112,10 +112,16 @@ TEST_F(StaminaTest, AFillOfAThousandthLosesOneFixedStepAndTheStepAfterEmptyRaise
         EXPECT_EQ(buttons->raises.back(), (std::pair<std::string, bool>{"Run", true}));
         EXPECT_EQ(bar->fillAmount(), 0.0f);
     }
+    EXPECT_EQ(engine::Trace::find("event", "DisableButton").size(), 1u) << "repeats are not traced";
     runner->running = false;
     steps(3);
     EXPECT_EQ(buttons->raises.size(), 3u);
     EXPECT_EQ(engine::Trace::find("stamina", "empty").size(), 1u);
+    runner->running = true;
+    steps(2);
+    EXPECT_EQ(buttons->raises.size(), 5u);
+    EXPECT_EQ(engine::Trace::find("event", "DisableButton \"Run\" true").size(), 2u)
+        << "traced again after steps without it";
 }
 
 TEST_F(StaminaTest, AFullBarLastsTotalStaminaSecondsOfRunning) {
@@ -303,6 +309,29 @@ TEST(StaminaContent, ATotalStaminaOfZeroOrLessIsAFaultAtItsField) {
         EXPECT_TRUE(r.roots.empty());
     }
     fs::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StaminaTest, ADrinkBetweenTwoEmptyBarsMakesTheNextDisableButtonTracedAgain) {
+    started();
+    bar->setFillAmount(0.0f);
+    runner->running = true;
+    steps(3);
+    runner->running = false;
+    drink().ConsumeEnergyDrink(20);
+    world.advance(1.2);
+    bar->setFillAmount(0.0f);
+    runner->running = true;
+    steps(3);
+    EXPECT_EQ(buttons->raises.size(), 7u);
+    const auto traced = engine::Trace::find("event", "DisableButton");
+    ASSERT_EQ(traced.size(), 3u);
+    EXPECT_NE(traced[0].find("\"Run\" true"), std::string::npos);
+    EXPECT_NE(traced[1].find("\"Run\" false"), std::string::npos);
+    EXPECT_NE(traced[2].find("\"Run\" true"), std::string::npos);
 }
 
 } // namespace
