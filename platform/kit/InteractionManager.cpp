@@ -98,14 +98,18 @@ void InteractionManager::setHint(std::string_view text) {
     engine::Trace::record("kit", fmt::format("hint \"{}\"", hint_));
 }
 
-void InteractionManager::refresh() {
+void InteractionManager::aim() {
     Interactable* now = findAimed();
-    if (now != aimed_.get() || !aimTraced_) {
-        aimed_ = now;
-        if (aimTraced_ || now)
-            engine::Trace::record("kit", now ? "aim " + now->entity().path() : std::string("aim none"));
-        aimTraced_ = true;
-    }
+    if (now == aimed_.get() && aimTraced_)
+        return;
+    aimed_ = now;
+    if (aimTraced_ || now)
+        engine::Trace::record("kit", now ? "aim " + now->entity().path() : std::string("aim none"));
+    aimTraced_ = true;
+}
+
+void InteractionManager::showHint() {
+    Interactable* now = aimed_.get();
     if (held_)
         setHint(holdPrompt_);
     else
@@ -116,23 +120,29 @@ void InteractionManager::refresh() {
         hook(*this, *now);
 }
 
+void InteractionManager::refresh() {
+    aim();
+    showHint();
+}
+
 void InteractionManager::onUpdate() {
     if (held_.get() == nullptr && !heldColliders_.empty())
         heldColliders_.clear(); // the held object went away
-    refresh();
-    InputManager* input = inputManager_.get();
-    if (!input)
-        return;
-    if (input->takeInteract()) {
-        if (held_)
+    aim();
+    if (InputManager* input = inputManager_.get()) {
+        if (input->takeInteract()) {
+            if (held_)
+                Drop();
+            else if (Interactable* it = aimed_.get())
+                it->interact(*this);
+        }
+        if (input->takeInventory())
+            Store();
+        if (input->takeDrop())
             Drop();
-        else if (Interactable* it = aimed_.get())
-            it->interact(*this);
     }
-    if (input->takeInventory())
-        Store();
-    if (input->takeDrop())
-        Drop();
+    // After the presses, so the hint shows what they left.
+    showHint();
 }
 
 void InteractionManager::pickUp(Pickup& pickup) {

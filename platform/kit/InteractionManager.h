@@ -22,15 +22,16 @@ class Interactable;
 class Pickup;
 class PlayerController;
 
-// What the player aims at and does with it. Every frame while enabled:
-//   aim    a ray from the centre of the player's camera, `reach` metres long, on `interactionMask`, skipping
-//          the player's own colliders and passing through triggers that carry no interactable; anything
-//          else it meets first (a wall) hides what lies behind. Traces "kit aim <path>" or "kit aim none"
-//          when the aimed interactable changes.
-//   hint   `hintText` shows the aimed interactable's prompt (`holdPrompt` while something is in hand), ""
-//          when nothing is aimed at; "kit hint \"<text>\"" when it changes. The hint hooks run next.
-//   press  the input manager's interact press uses what is aimed at (Interactable::interact), or, with
-//          something in hand, puts it down (Drop); its inventory press stores (Store); its drop press drops.
+// What the player aims at and does with it. Every frame while enabled, in this order:
+//   aim      a ray from the centre of the player's camera, `reach` metres long, on `interactionMask`,
+//            skipping the player's own colliders and passing through triggers that carry no interactable;
+//            anything else it meets first (a wall) hides what lies behind. Traces "kit aim <path>" or "kit
+//            aim none" when the aimed interactable changes.
+//   presses  the input manager's interact press uses what is aimed at (Interactable::interact), or, with
+//            something in hand, puts it down (Drop); its inventory press stores (Store); its drop press
+//            drops.
+//   hint     `hintText` shows the aimed interactable's prompt (`holdPrompt` while something is in hand),
+//            "" when nothing is aimed at; "kit hint \"<text>\"" when it changes. The hint hooks run next.
 //
 // In hand, a pickup hangs at `holdPoint` (before the camera) with its colliders off. Drop sets it on the
 // surface below the hand point (a ray cast down), or, when the hand point is within the pickup's
@@ -88,6 +89,8 @@ protected:
 
 private:
     Interactable* findAimed() const;
+    void aim();
+    void showHint();
     void setHint(std::string_view text);
     void release(); // the held object leaves the hand, colliders back on
     void store(engine::Entity& item);
