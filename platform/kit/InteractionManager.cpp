@@ -149,6 +149,7 @@ void InteractionManager::pickUp(Pickup& pickup) {
     if (held_)
         return;
     engine::Entity& item = pickup.entity();
+    engine::Trace::record("kit", "pickup " + item.path());
     held_ = item;
     engine::Transform* parent = item.transform().parent();
     heldParent_ = parent ? &parent->entity() : nullptr;
@@ -162,7 +163,6 @@ void InteractionManager::pickUp(Pickup& pickup) {
         item.transform().setLocalPosition(glm::vec3(0.0f));
         item.transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
-    engine::Trace::record("kit", "pickup " + item.path());
     pickup.pickedUp();
 }
 

@@ -74,7 +74,9 @@ void TouchControl::onEnable() {
 
 void TouchControl::onDisable() {
     releaseFinger();
-    engine::Trace::record("touch", entity().path() + " off");
+    // Going away with its scene is no switch the player sees.
+    if (!isDestroying() && !entity().isDestroying())
+        engine::Trace::record("touch", entity().path() + " off");
 }
 
 } // namespace touch

@@ -12,8 +12,8 @@ namespace touch {
 // An on-screen control on a canvas element (the element needs a raycast-target graphic to be hit). A
 // finger that goes down on the element drives the control until it is lifted, wherever it moves. The
 // control gives nothing while disabled (component off or entity inactive): a held finger is let go when
-// it is switched off. Switching a control off and on again after it first started traces
-// "touch <path> off" and "touch <path> on".
+// it is switched off. Switching a control off, and on again, traces "touch <path> off" and "touch <path>
+// on" (not its first enabling, nor its going away with its object).
 //
 // Scripted holds: with no finger on it, a control reads the virtual input its subclass names (the move
 // and look axes, a virtual button), so a scenario works it as a finger would.
