@@ -87,7 +87,7 @@ TEST_F(ExplorationDemo, TheTutorialTasksDoorStaminaAndTheGuardsCatchShowInTheTra
         "1.333 kit note NoteBoard",
         "1.333 event OnTaskCompleted",
         "2.117 tutorial panel 2",
-        "2.633 kit pickup PlayerRig/Player/PlayerCamera/HoldPoint/Cup",
+        "2.633 kit pickup Cup",
         "2.633 event OnTaskCompleted",
         "2.917 tutorial hidden",
         "3.833 kit putback Cup",
