@@ -1,4 +1,4 @@
-#include "app/Setup.h"
+#include "ProgramTest.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -21,16 +21,8 @@ namespace {
 // taken and put back, a locked door and its key, a run that empties the stamina bar (a full bar lasts
 // 4 s) and takes the Run button away, a drink that gives it back, a run to the door, and the guard behind
 // it catching the player.
-class ExplorationDemo : public testing::Test {
+class ExplorationDemo : public ProgramTest {
 protected:
-    void SetUp() override {
-        app::Options options;
-        options.memoryStore = true;
-        options.headless = true;
-        app::startProgram(options);
-    }
-    void TearDown() override { app::stopProgram(); }
-
     // The rows that tell the story, with their times: each line whose text (after the time) starts so.
     static std::vector<std::string> story() {
         static const std::vector<std::string> wanted = {"tutorial ",
@@ -63,12 +55,6 @@ protected:
                 }
         }
         return out;
-    }
-    template <class T>
-    static T& at(const char* path) {
-        engine::Entity* e = engine::World::get().findByPath(path);
-        EXPECT_NE(e, nullptr) << path;
-        return *e->getComponent<T>();
     }
 };
 
@@ -123,12 +109,17 @@ TEST_F(ExplorationDemo, TheTutorialTasksDoorStaminaAndTheGuardsCatchShowInTheTra
     EXPECT_EQ(story(), expected);
 
     EXPECT_EQ(engine::Prefs::getInt("Tutorial", -1), 4);
-    // Run for 4 s on a full bar, then the button stays off while the run input is held: traced once.
+    // With Run taken away the player walks on: no run step asks for the button again.
     EXPECT_EQ(engine::Trace::find("event", "DisableButton \"Run\" true").size(), 1u);
-    EXPECT_FALSE(at<touch::TouchJoystick>("PlayerRig/HUD/Joystick").enabled());
-    EXPECT_FALSE(at<touch::TouchPad>("PlayerRig/HUD/LookPad").enabled());
-    EXPECT_TRUE(at<touch::TouchButton>("PlayerRig/HUD/Run").interactable());
-    const float fill = at<engine::Image>("PlayerHUD/StaminaBar/Fill").fillAmount();
+    auto* stick = at<touch::TouchJoystick>("PlayerRig/HUD/Joystick");
+    auto* pad = at<touch::TouchPad>("PlayerRig/HUD/LookPad");
+    auto* run = at<touch::TouchButton>("PlayerRig/HUD/Run");
+    auto* bar = at<engine::Image>("PlayerHUD/StaminaBar/Fill");
+    ASSERT_TRUE(stick && pad && run && bar);
+    EXPECT_FALSE(stick->enabled());
+    EXPECT_FALSE(pad->enabled());
+    EXPECT_TRUE(run->interactable());
+    const float fill = bar->fillAmount();
     EXPECT_GT(fill, 0.85f) << "the drink refilled the bar; two seconds of a 30 s bar were run off";
     EXPECT_LT(fill, 0.95f);
     EXPECT_EQ(engine::World::get().findByPath("Drink"), nullptr) << "drunk, and gone once its sound ended";

@@ -1,4 +1,4 @@
-#include "app/Setup.h"
+#include "ProgramTest.h"
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
@@ -18,22 +18,13 @@ using engine::World;
 
 // The shipped Story scene's player: the rig with stamina, breathing and the control switches, and the
 // HUD with the stamina bar and the tutorial panels.
-class StoryPlayer : public testing::Test {
+class StoryPlayer : public ProgramTest {
 protected:
     void SetUp() override {
-        app::Options options;
-        options.memoryStore = true;
-        options.headless = true;
-        app::startProgram(options);
+        ProgramTest::SetUp();
         const engine::Content::Result r = engine::Content::loadScene("Scenes/Story.json");
         ASSERT_TRUE(r.ok()) << r.faults[0].text();
         World::get().advance(0.1);
-    }
-    void TearDown() override { app::stopProgram(); }
-    template <class T>
-    static T* at(const char* path) {
-        engine::Entity* e = World::get().findByPath(path);
-        return e ? e->getComponent<T>() : nullptr;
     }
 };
 
@@ -43,11 +34,15 @@ TEST_F(StoryPlayer, TheStaminaFindsTheHudBarAndAGuardsAttackTakesTheStickAndPadA
     EXPECT_EQ(stamina->staminaFiller.get(), at<engine::Image>("PlayerHUD/StaminaBar/Fill"));
     EXPECT_FLOAT_EQ(stamina->staminaFiller->fillAmount(), 1.0f);
 
+    auto* stick = at<touch::TouchJoystick>("PlayerRig/HUD/Joystick");
+    auto* pad = at<touch::TouchPad>("PlayerRig/HUD/LookPad");
+    ASSERT_TRUE(stick && pad);
     AiEventSystem::DisablePlayerControl.raise(true);
-    EXPECT_FALSE(at<touch::TouchJoystick>("PlayerRig/HUD/Joystick")->enabled());
-    EXPECT_FALSE(at<touch::TouchPad>("PlayerRig/HUD/LookPad")->enabled());
+    EXPECT_FALSE(stick->enabled());
+    EXPECT_FALSE(pad->enabled());
     AiEventSystem::DisablePlayerControl.raise(false);
-    EXPECT_TRUE(at<touch::TouchJoystick>("PlayerRig/HUD/Joystick")->enabled());
+    EXPECT_TRUE(stick->enabled());
+    EXPECT_TRUE(pad->enabled());
 }
 
 TEST_F(StoryPlayer, ANewInstallationShowsTheMovePanelAndTheStickMovesTheTutorialOn) {

@@ -1,15 +1,10 @@
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UiRect.h"
 #include "game/flow/RegisterTutorial.h"
 #include "game/flow/TutorialManager.h"
 #include "platform/touch/TouchButton.h"
-#include "platform/touch/TouchJoystick.h"
-#include "platform/touch/TouchPad.h"
+#include "tests/platform/kit/KitTestLevel.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -19,44 +14,31 @@ namespace {
 using engine::Input;
 using engine::Prefs;
 using engine::ScriptedInput;
-using engine::World;
 using Vex::TutorialManager;
 
-// The tutorial's panels over the HUD's controls, with the game's step checks installed.
-class TutorialControls : public testing::Test {
+// The shipped player rig's controls (stick at (250, 250), look pad centred at (1440, 540), Run at
+// (1720, 200)), one more hold button, Crouch at (1720, 700), and the tutorial's four panels, with the
+// game's step checks installed.
+class TutorialControls : public kit::test::KitLevel {
 protected:
     TutorialControls() {
         registerTutorial();
-        engine::Entity& canvas = World::get().createEntity("Canvas");
-        canvas.addComponent<engine::Canvas>();
-        element(canvas, "Joystick", {200, 200}, {200, 200}).addComponent<touch::TouchJoystick>();
-        element(canvas, "Pad", {1400, 500}, {800, 800}).addComponent<touch::TouchPad>();
-        element(canvas, "Run", {1800, 200}, {100, 100}).addComponent<touch::TouchButton>();
-        element(canvas, "Jump", {1800, 400}, {100, 100}).addComponent<touch::TouchButton>();
-        engine::Entity& root = World::get().createEntity("Tutorial");
-        root.setActive(false);
-        manager = &root.addComponent<TutorialManager>();
-        for (int i = 0; i < 4; ++i) {
-            engine::Entity& panel = World::get().createEntity("Panel" + std::to_string(i), &root);
-            panel.setActive(false);
-            manager->TutorialSequenceList.emplace_back(panel);
-        }
-        root.setActive(true);
+        const engine::Content::Result r = load(R"(
+            {"name": "Extra", "components": [{"type": "Canvas"}], "children": [
+              {"name": "Crouch", "components": [
+                {"type": "UiRect", "fields": {"anchor": [0, 0], "position": [1720, 700], "size": [150, 150]}},
+                {"type": "Image"}, {"type": "TouchButton"}]}]},
+            {"name": "Tutorial", "components": [{"type": "Vex.TutorialManager", "fields": {
+                "TutorialSequenceList": ["Tutorial/P0", "Tutorial/P1", "Tutorial/P2", "Tutorial/P3"]}}],
+              "children": [{"name": "P0", "active": false}, {"name": "P1", "active": false},
+                           {"name": "P2", "active": false}, {"name": "P3", "active": false}]})");
+        EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.faults[0].text());
+        manager = TutorialManager::Instance.get();
         frame();
-    }
-    static engine::Entity& element(engine::Entity& parent, const char* name, glm::vec2 centre,
-                                   glm::vec2 size) {
-        engine::Entity& e = World::get().createEntity(name, &parent);
-        auto& rect = e.addComponent<engine::UiRect>();
-        rect.setAnchor({0, 0});
-        rect.setPosition(centre);
-        rect.setSize(size);
-        e.addComponent<engine::Image>();
-        return e;
     }
     static void frame(int n = 1) {
         for (int i = 0; i < n; ++i)
-            World::get().step(1.0f / 60.0f);
+            world().step(1.0f / 60.0f);
     }
     std::string shown() const {
         std::string s;
@@ -70,9 +52,10 @@ protected:
 };
 
 TEST_F(TutorialControls, ANewInstallationGoesFromThePanelToTheRunStepByTouchingTheControls) {
+    ASSERT_NE(manager, nullptr);
     manager->CallTutorial();
     EXPECT_EQ(shown(), "1000");
-    Input::beginTouch(1, {230, 200});
+    Input::beginTouch(1, {280, 250});
     frame();
     EXPECT_EQ(shown(), "0100");
     EXPECT_EQ(step(), 1);
@@ -81,7 +64,7 @@ TEST_F(TutorialControls, ANewInstallationGoesFromThePanelToTheRunStepByTouchingT
     frame();
     EXPECT_EQ(step(), 1) << "holding on does not go further";
 
-    Input::beginTouch(2, {1400, 500});
+    Input::beginTouch(2, {1440, 540});
     frame();
     EXPECT_EQ(shown(), "0010") << "a finger resting on the pad touches it";
     EXPECT_EQ(step(), 2);
@@ -95,12 +78,15 @@ TEST_F(TutorialControls, ANewInstallationGoesFromThePanelToTheRunStepByTouchingT
 }
 
 TEST_F(TutorialControls, AtTheRunStepAnotherButtonChangesNothing) {
+    ASSERT_NE(manager, nullptr);
     Prefs::setInt("Tutorial", 2);
     manager->ActiveTutorial(2, true);
-    Input::beginTouch(1, {1800, 400});
+    Input::beginTouch(1, {1720, 700});
     frame(3);
+    ASSERT_TRUE(world().findByPath("Extra/Crouch")->getComponent<touch::TouchButton>()->pressed());
     EXPECT_EQ(shown(), "0010");
     EXPECT_EQ(step(), 2);
+    Input::endTouch(1);
     ScriptedInput::move({1, 0});
     ScriptedInput::look({5, 0});
     frame();
@@ -108,6 +94,7 @@ TEST_F(TutorialControls, AtTheRunStepAnotherButtonChangesNothing) {
 }
 
 TEST_F(TutorialControls, APlayerWhoNeverTouchesThePadStaysAtTheLookStep) {
+    ASSERT_NE(manager, nullptr);
     manager->CallTutorial();
     ScriptedInput::move({0, 1});
     frame(10);
@@ -119,6 +106,7 @@ TEST_F(TutorialControls, APlayerWhoNeverTouchesThePadStaysAtTheLookStep) {
 }
 
 TEST_F(TutorialControls, AfterTheLastStepNoControlShowsAPanel) {
+    ASSERT_NE(manager, nullptr);
     Prefs::setInt("Tutorial", 4);
     manager->CallTutorial();
     ScriptedInput::move({0, 1});
