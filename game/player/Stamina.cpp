@@ -53,6 +53,8 @@ void Stamina::onEnable() {
 void Stamina::onDisable() {
     EventsManager::OnPlayerRun.unsubscribe<&Stamina::UseStamina>(*this);
     EventsManager::ConsumeEnegy.unsubscribe<&Stamina::GetStamina>(*this);
+    // Steps go by uncounted while disabled: the next empty step is traced.
+    lastEmptyStep_ = -2;
 }
 
 void Stamina::onStart() {
@@ -70,7 +72,7 @@ void Stamina::UseStamina() {
             engine::Trace::record("stamina", "empty");
     } else if (!EventsManager::DisableButton.empty()) {
         // Raised every run step while empty: traced when it starts again after a step without it.
-        if (lastEmptyStep_ == steps_ - 1 && lastDisableRaise_ == true)
+        if (lastEmptyStep_ == steps_ - 1 && lastDisableRaise_)
             EventsManager::DisableButton.raiseUntraced(runKey, true);
         else
             EventsManager::DisableButton.raise(runKey, true);
