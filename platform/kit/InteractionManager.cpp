@@ -70,7 +70,12 @@ Interactable* InteractionManager::findAimed() const {
     const engine::Ray ray = cam->centreRay();
     engine::QueryFilter filter;
     filter.mask = interactionMask_;
-    filter.ignoreOwner = engine::Physics::ownerOf(p->entity());
+    if (ownerKeyOf_.get() != p) {
+        // The capsule's owner key: the same while the player is, so it is looked up once.
+        ownerKeyOf_ = p;
+        ownerKey_ = engine::Physics::ownerOf(p->entity());
+    }
+    filter.ignoreOwner = ownerKey_;
     glm::vec3 origin = ray.origin;
     float left = reach_;
     for (int i = 0; i <= kMaxSkippedTriggers && left > 0; ++i) {

@@ -105,6 +105,8 @@ private:
     engine::Ref<InputManager> inputManager_;
     engine::Ref<PlayerController> player_;
 
+    mutable engine::Ref<PlayerController> ownerKeyOf_;
+    mutable std::uint64_t ownerKey_ = 0;
     engine::Ref<Interactable> aimed_;
     bool aimTraced_ = false;
     std::string hint_;

@@ -165,6 +165,10 @@ void PlayerController::applyLook() {
 }
 
 void PlayerController::onFixedUpdate() {
+    step();
+}
+
+void PlayerController::step() {
     ++steps_;
     const float dt = engine::Time::deltaTime();
     const bool reading = !frozen_ && movementEnabled_;

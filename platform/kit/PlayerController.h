@@ -46,6 +46,10 @@ public:
     static void registerType();
     static PlayerController* instance();
 
+    // One physics step of the player: reads the controls once, moves the capsule, raises the two events.
+    // The every-physics-step hook calls it; public for measurements.
+    void step();
+
     void DisablePlayerControl(bool frozen);
     void RotateTowardsTarget(engine::Entity* target);
     void DisableCamera(bool state);

@@ -9,11 +9,6 @@
 namespace touch {
 
 namespace {
-std::vector<TouchButton::UseHook>& useHooks() {
-    static std::vector<TouchButton::UseHook> list;
-    return list;
-}
-
 std::vector<engine::Ref<TouchButton>> buttons;
 const bool registered = (engine::Reset::add([] { buttons.clear(); }), true);
 } // namespace
@@ -35,10 +30,6 @@ bool TouchButton::pressed() const {
     if (!interactable_ || !isActiveAndEnabled())
         return false;
     return finger().has_value() || engine::Input::button(entity().name());
-}
-
-void TouchButton::addUseHook(UseHook hook) {
-    useHooks().push_back(std::move(hook));
 }
 
 std::vector<TouchButton*> TouchButton::named(std::string_view name) {
@@ -66,8 +57,7 @@ void TouchButton::onUpdate() {
     wasPressed_ = now;
     if (!began)
         return;
-    for (const UseHook& hook : useHooks())
-        hook(*this);
+    UseHooks<TouchButton>::run(*this);
 }
 
 void TouchButton::registerType() {

@@ -2,7 +2,6 @@
 
 #include "platform/touch/TouchControl.h"
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -22,10 +21,9 @@ public:
     // Held now: read live from this frame's input.
     bool pressed() const;
 
-    // Called when the button is pressed (the frame a hold begins), from its every-frame hook, in the order
-    // added. Program wiring, as TouchJoystick::addUseHook.
-    using UseHook = std::function<void(TouchButton&)>;
-    static void addUseHook(UseHook hook);
+    // Called when the button is pressed: the frame a hold begins (see UseHooks).
+    using UseHook = UseHooks<TouchButton>::Hook;
+    static void addUseHook(UseHook hook) { UseHooks<TouchButton>::add(std::move(hook)); }
 
     // Every live touch button whose object has this name, in the order they were created.
     static std::vector<TouchButton*> named(std::string_view name);

@@ -4,8 +4,10 @@
 #include "engine/ui/PointerDownHandler.h"
 #include "engine/ui/PointerUpHandler.h"
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
+#include <vector>
 
 namespace touch {
 
@@ -44,6 +46,26 @@ protected:
 private:
     std::optional<int> finger_;
     bool everEnabled_ = false;
+};
+
+// The use hooks of one control type, called in the order added from the control's every-frame hook. For
+// whoever watches the controls (the game's tutorial); program wiring, added once when the game registers,
+// kept across resets. A hook may change anything but must not add hooks.
+template <class Control>
+class UseHooks {
+public:
+    using Hook = std::function<void(Control&)>;
+    static void add(Hook hook) { list().push_back(std::move(hook)); }
+    static void run(Control& control) {
+        for (const Hook& hook : list())
+            hook(control);
+    }
+
+private:
+    static std::vector<Hook>& list() {
+        static std::vector<Hook> hooks;
+        return hooks;
+    }
 };
 
 } // namespace touch

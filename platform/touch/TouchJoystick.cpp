@@ -4,16 +4,10 @@
 #include "engine/input/Input.h"
 
 #include <glm/geometric.hpp>
-#include <vector>
 
 namespace touch {
 
 namespace {
-std::vector<TouchJoystick::UseHook>& useHooks() {
-    static std::vector<TouchJoystick::UseHook> list;
-    return list;
-}
-
 glm::vec2 toDisc(glm::vec2 v) {
     const float length = glm::length(v);
     return length > 1.0f ? v / length : v;
@@ -42,15 +36,10 @@ bool TouchJoystick::touched() const {
     return isActiveAndEnabled() && (finger() || value() != glm::vec2(0.0f));
 }
 
-void TouchJoystick::addUseHook(UseHook hook) {
-    useHooks().push_back(std::move(hook));
-}
-
 void TouchJoystick::onUpdate() {
     if (!touched())
         return;
-    for (const UseHook& hook : useHooks())
-        hook(*this);
+    UseHooks<TouchJoystick>::run(*this);
 }
 
 void TouchJoystick::registerType() {

@@ -2,8 +2,6 @@
 
 #include "platform/touch/TouchControl.h"
 
-#include <functional>
-
 namespace touch {
 
 // The move stick. Its value is the finger's offset from the element's centre over half the element's
@@ -19,11 +17,9 @@ public:
     // A finger holds it, or the stand-in axes are off centre, while it is enabled.
     bool touched() const;
 
-    // Called every frame the joystick is touched, from its every-frame hook, in the order added. For
-    // whoever watches the controls (the game's tutorial); program wiring, added once when the game
-    // registers, kept across resets. A hook may change anything but must not add hooks.
-    using UseHook = std::function<void(TouchJoystick&)>;
-    static void addUseHook(UseHook hook);
+    // Called every frame the joystick is touched (see UseHooks).
+    using UseHook = UseHooks<TouchJoystick>::Hook;
+    static void addUseHook(UseHook hook) { UseHooks<TouchJoystick>::add(std::move(hook)); }
 
     TouchJoystick();
 

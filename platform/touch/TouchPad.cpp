@@ -3,16 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 
-#include <vector>
-
 namespace touch {
-
-namespace {
-std::vector<TouchPad::UseHook>& useHooks() {
-    static std::vector<TouchPad::UseHook> list;
-    return list;
-}
-} // namespace
 
 TouchPad::TouchPad() {
     wantHooks(engine::HookUpdate);
@@ -30,15 +21,10 @@ bool TouchPad::touched() const {
     return isActiveAndEnabled() && (finger() || look() != glm::vec2(0.0f));
 }
 
-void TouchPad::addUseHook(UseHook hook) {
-    useHooks().push_back(std::move(hook));
-}
-
 void TouchPad::onUpdate() {
     if (!touched())
         return;
-    for (const UseHook& hook : useHooks())
-        hook(*this);
+    UseHooks<TouchPad>::run(*this);
 }
 
 void TouchPad::registerType() {

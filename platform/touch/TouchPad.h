@@ -2,8 +2,6 @@
 
 #include "platform/touch/TouchControl.h"
 
-#include <functional>
-
 namespace touch {
 
 // The look pad: its output is the motion of the finger holding it since the previous frame. With no
@@ -18,10 +16,9 @@ public:
     // A finger holds it (moving or resting), or the stand-in axes move, while it is enabled.
     bool touched() const;
 
-    // Called every frame the pad is touched, from its every-frame hook, in the order added. Program
-    // wiring, as TouchJoystick::addUseHook.
-    using UseHook = std::function<void(TouchPad&)>;
-    static void addUseHook(UseHook hook);
+    // Called every frame the pad is touched (see UseHooks).
+    using UseHook = UseHooks<TouchPad>::Hook;
+    static void addUseHook(UseHook hook) { UseHooks<TouchPad>::add(std::move(hook)); }
 
     TouchPad();
 

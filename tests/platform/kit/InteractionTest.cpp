@@ -179,5 +179,28 @@ TEST_F(InteractionTest, ARemovedInventoryItemCanNoLongerBeCarriedOrStored) {
     EXPECT_TRUE(KitInventory::items().empty());
 }
 
+TEST_F(InteractionTest, AnActivatableRunsItsListOnceATaskAndTheHubPressesTheButtons) {
+    ASSERT_TRUE(load(at("Drink", 1.5f, R"({"type": "Activatable", "fields": {"prompt": "Drink",
+        "isActivateIsATask": true, "onActivate": [
+          {"target": "Drink", "component": "Entity", "operation": "SetActive", "argument": false}]}})") +
+                     "," + at("Key", 2.2f, R"({"type": "InventoryItem"})"))
+                    .ok());
+    seconds(1.0f / 60.0f);
+    EXPECT_EQ(interaction->hint(), "Drink");
+    EventsManager::OnInteractButtonPressed.raise();
+    seconds(1.0f / 60.0f);
+    EXPECT_FALSE(world().findByPath("Drink")->activeSelf()) << "the content's list ran";
+    EXPECT_EQ(taskCount, 1);
+    EXPECT_EQ(Trace::find("kit", "activate").size(), 1u);
+    seconds(1.0f / 60.0f);
+    EXPECT_EQ(interaction->aimed(), world().findByPath("Key")->getComponent<InventoryItem>());
+    EventsManager::OnShowInventoryBtn.raise();
+    seconds(1.0f / 60.0f);
+    EXPECT_TRUE(KitInventory::has(ItemType::SIMPLEKEY)) << "the inventory button stored the aimed key";
+    input->InteractButtonPressed();
+    seconds(3.0f / 60.0f);
+    EXPECT_EQ(taskCount, 1) << "a press with nothing aimed at does nothing";
+}
+
 } // namespace
 } // namespace kit
