@@ -26,6 +26,8 @@
 #include "game/flow/RegisterFlow.h"
 #include "game/flow/RegisterLevel.h"
 #include "game/scripting/RegisterScripting.h"
+#include "game/flow/RegisterTutorial.h"
+#include "game/player/RegisterPlayer.h"
 #include "game/services/RegisterServices.h"
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
@@ -76,6 +78,8 @@ void registerEverything() {
     registerScripting();
     registerLevel();
     addMessageStep();
+    registerPlayer();
+    registerTutorial();
 }
 
 void startProgram(const Options& options) {
