@@ -1,4 +1,5 @@
 #include "app/Setup.h"
+#include "app/window/WindowSteps.h"
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/content/Content.h"
@@ -64,6 +65,7 @@ void registerEverything() {
     registerAudio();
     registerUi();
     registerAi();
+    addWindowSteps();
 }
 
 void startProgram(const Options& options) {
