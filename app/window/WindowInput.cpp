@@ -3,6 +3,7 @@
 #include "app/window/InputRecorder.h"
 #include "app/window/WindowSteps.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/Screen.h"
 
 #include <fmt/format.h>
 
@@ -122,6 +123,12 @@ void WindowInput::flush(std::int64_t frame, InputRecorder* recorder) {
         if (recorder)
             recorder->note(frame, std::move(step));
     };
+    // Touch points are pixels of this screen: a replay lays the canvases out on the same size.
+    const glm::ivec2 screen{engine::Screen::width(), engine::Screen::height()};
+    if (screen != fedScreen_) {
+        record(fmt::format("{{\"screen\": [{}, {}]}}", screen.x, screen.y));
+        fedScreen_ = screen;
+    }
     for (int i = 1; i < fingerCount; ++i) {
         Finger& f = fingers_[i];
         const std::string finger = i == 1 ? std::string() : fmt::format(", \"finger\": {}", i);

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <array>
 #include <cstdint>
-#include <glm/vec2.hpp>
+#include <glm/glm.hpp>
 #include <optional>
 
 namespace app {
@@ -48,6 +48,7 @@ private:
     bool fedRun_ = false;
     int backPresses_ = 0;
     std::optional<bool> focus_;
+    glm::ivec2 fedScreen_{0};
 };
 
 } // namespace app

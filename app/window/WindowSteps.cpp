@@ -2,6 +2,7 @@
 
 #include "engine/core/Value.h"
 #include "engine/scenario/Scenario.h"
+#include "engine/ui/Screen.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
 
@@ -53,6 +54,16 @@ void addWindowSteps() {
         if (!v || !v->isBool())
             return "\"focus\" takes true or false";
         setFocus(v->asBool());
+        return {};
+    });
+    engine::Scenario::addStepKind("screen", [](const engine::Value& step) -> std::string {
+        const engine::Value* v = step.member("screen");
+        if (!v || !v->isArray() || v->asArray().size() != 2 || !v->asArray()[0].isInt() || !v->asArray()[1].isInt())
+            return "\"screen\" takes [width, height] in pixels, 1 to 16384 each";
+        const std::int64_t w = v->asArray()[0].asInt(), h = v->asArray()[1].asInt();
+        if (w < 1 || h < 1 || w > 16384 || h > 16384)
+            return "\"screen\" takes [width, height] in pixels, 1 to 16384 each";
+        engine::Screen::setSize(int(w), int(h));
         return {};
     });
     engine::Scenario::addStepKind("screenshot", [](const engine::Value& step) -> std::string {

@@ -9,6 +9,8 @@ namespace app {
 // What the window's keys and focus stand for, done the same way by a window and by a replayed scenario:
 //   {"back": true}          the device's back button (the UI manager's back action)
 //   {"focus": false|true}   the application loses or regains focus: paused, then returned to
+//   {"screen": [w, h]}      the screen's size in pixels (a window's, so that recorded touches land
+//                           where they did)
 //   {"screenshot": "F.png"} writes the window's image (with a window; a headless run says it skipped it)
 // Registered with the scenario runner by addWindowSteps(); program wiring, idempotent.
 void addWindowSteps();
