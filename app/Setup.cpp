@@ -1,6 +1,6 @@
 #include "app/Setup.h"
-#include "app/window/WindowSteps.h"
 
+#include "app/window/WindowSteps.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/content/Content.h"
 #include "engine/content/Scenes.h"

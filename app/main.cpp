@@ -48,7 +48,8 @@ bool hasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-int play(const app::Options& options, bool headless, double seconds, float frameTime, const WindowFlags& flags) {
+int play(const app::Options& options, bool headless, double seconds, float frameTime,
+         const WindowFlags& flags) {
     std::string why = "no display";
     if (!headless && hasDisplay()) {
         app::startProgram(options);
@@ -166,14 +167,16 @@ int main(int argc, char** argv) {
         "WxH");
     std::string windowSizeText;
     playCmd->add_option("--window", windowSizeText, "window size (default 1280x720)")->check(windowSize);
-    playCmd->add_option("--screenshot", windowFlags.screenshot, "write the window's image at --seconds, then exit");
+    playCmd->add_option("--screenshot", windowFlags.screenshot,
+                        "write the window's image at --seconds, then exit");
     playCmd->add_option("--record", windowFlags.record, "write the session's input as a scenario");
 
     auto* runCmd = cli.add_subcommand("run", "run a scenario headless and print its trace");
     std::string scenario;
     runCmd->add_option("scenario", scenario, "scenario file")->required();
     std::string runWindowText;
-    runCmd->add_option("--window", runWindowText, "run it in a window of this size (WxH), drawing every frame")
+    runCmd
+        ->add_option("--window", runWindowText, "run it in a window of this size (WxH), drawing every frame")
         ->check(windowSize);
 
     auto* validateCmd = cli.add_subcommand("validate", "check content files and print every fault");

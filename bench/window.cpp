@@ -80,13 +80,25 @@ void buildScene() {
     }
     for (int i = 0; i < capsuleCount; ++i) {
         Entity& e = world.createEntity("Guard" + std::to_string(i));
-        e.transform().setPosition({float(i % 20) * 5.0f - 50.0f + 0.5f, 0.9f, float(i / 20) * 5.0f - 25.0f + 0.5f});
+        e.transform().setPosition(
+            {float(i % 20) * 5.0f - 50.0f + 0.5f, 0.9f, float(i / 20) * 5.0f - 25.0f + 0.5f});
         e.addComponent<CapsuleCollider>();
     }
     Entity& eye = world.createEntity("Camera");
     eye.transform().setPosition({0.0f, 60.0f, -60.0f});
     eye.transform().setRotation(glm::quat(glm::radians(glm::vec3(45.0f, 0.0f, 0.0f))));
     eye.addComponent<Camera>();
+}
+
+// Argument 1 draws into one pixel (scissored): the software rasteriser's fill, which is the same on both
+// sides, drops out and what the CPU spends on each frame's calls and vertices shows.
+void scissor(benchmark::State& state) {
+    if (state.range(0)) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 // Ours: read the world into instances, then one instanced draw per kind; finished so the GPU work counts.
@@ -96,6 +108,7 @@ void BM_DrawScene_Ours(benchmark::State& state) {
         return;
     }
     buildScene();
+    scissor(state);
     app::SceneRenderer renderer;
     app::SceneView::Instances instances;
     for (auto _ : state) {
@@ -115,6 +128,7 @@ void BM_DrawScene_DirectGL(benchmark::State& state) {
         return;
     }
     buildScene();
+    scissor(state);
     app::SceneRenderer renderer;
     app::SceneView::Instances instances;
     app::SceneView::collect(instances);
@@ -249,8 +263,16 @@ void BM_DrawCanvas_DirectImGui(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_DrawScene_Ours)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::fastest);
-BENCHMARK(BM_DrawScene_DirectGL)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_DrawScene_Ours)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_DrawScene_DirectGL)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_DrawCanvas_Ours)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_DrawCanvas_DirectImGui)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::fastest);
 

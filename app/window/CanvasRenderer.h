@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/ui/UiRect.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ struct ImFont;
 
 namespace engine {
 class Canvas;
+class Component;
 class Entity;
 class Texture;
 } // namespace engine
@@ -36,12 +38,24 @@ public:
     void draw(ImDrawList& list, float screenHeight);
 
 private:
+    // What a component is to the drawing. Type tests for every component every frame would cost more
+    // than the drawing, so the walk keeps, in visiting order, each entity's components and their kinds,
+    // and tests again only where an entity or its components are not the ones it saw there last frame.
+    enum class Kind : unsigned char { Other, Canvas, Rect, Image, RawImage, Text, Outline };
+    struct Visit {
+        engine::ObjectId entity;
+        std::vector<std::pair<engine::ObjectId, Kind>> components;
+    };
+    const Visit& visit(const engine::Entity& entity);
+
     struct GlTexture {
         std::weak_ptr<engine::Texture> source;
         unsigned id = 0;
     };
-    void drawTree(ImDrawList& list, const engine::Entity& entity, const engine::UiRect::Frame& frame);
-    void drawEntity(ImDrawList& list, const engine::Entity& entity, const engine::UiRect::Frame& frame);
+    // `parent`: the frame of the parent element; nullptr for a canvas at the root.
+    void drawTree(ImDrawList& list, const engine::Entity& entity, const engine::UiRect::Frame* parent);
+    void drawEntity(ImDrawList& list, const engine::Entity& entity, const Visit& visit,
+                    const engine::UiRect::Frame& frame);
     // The GL texture showing `texture`, uploaded on first use (and every frame when `live`).
     unsigned textureOf(engine::Texture& texture, bool live);
     void reportMissing(const std::string& path);
@@ -50,6 +64,8 @@ private:
     float screenHeight_ = 0;
     std::vector<engine::Canvas*> canvases_;
     std::unordered_map<const engine::Texture*, GlTexture> textures_;
+    std::vector<Visit> visits_;
+    std::size_t cursor_ = 0; // the next visit of this frame
     std::set<std::string> reported_;
 };
 

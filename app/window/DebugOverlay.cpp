@@ -44,7 +44,8 @@ bool DebugOverlay::takeSingleStep() {
 }
 
 void DebugOverlay::tree(const engine::Entity& entity) {
-    const bool open = ImGui::TreeNode(&entity, "%s%s", entity.name().c_str(), entity.activeInHierarchy() ? "" : " (inactive)");
+    const bool open = ImGui::TreeNode(&entity, "%s%s", entity.name().c_str(),
+                                      entity.activeInHierarchy() ? "" : " (inactive)");
     if (!open)
         return;
     for (const auto& c : entity.components()) {
@@ -53,7 +54,8 @@ void DebugOverlay::tree(const engine::Entity& entity) {
             ImGui::BulletText("(unregistered component)");
             continue;
         }
-        if (ImGui::TreeNode(c.get(), "%s%s", info->name.c_str(), c->isActiveAndEnabled() ? "" : " (disabled)")) {
+        if (ImGui::TreeNode(c.get(), "%s%s", info->name.c_str(),
+                            c->isActiveAndEnabled() ? "" : " (disabled)")) {
             for (const engine::FieldInfo& f : info->fields)
                 ImGui::BulletText("%s", f.name.c_str());
             ImGui::TreePop();
@@ -96,8 +98,10 @@ void DebugOverlay::draw(const engine::Camera* camera, const SceneView::Instances
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(460, 560), ImGuiCond_FirstUseEver);
     ImGui::Begin("Debug (F1)");
-    ImGui::Text("%.1f frames/s, %.2f ms a frame", double(io.Framerate), double(1000.0f / std::max(io.Framerate, 0.001f)));
-    ImGui::Text("game time %.3f s, frame %lld", engine::Time::time(), static_cast<long long>(engine::Time::frameCount()));
+    ImGui::Text("%.1f frames/s, %.2f ms a frame", double(io.Framerate),
+                double(1000.0f / std::max(io.Framerate, 0.001f)));
+    ImGui::Text("game time %.3f s, frame %lld", engine::Time::time(),
+                static_cast<long long>(engine::Time::frameCount()));
     ImGui::Text("shapes: %zu boxes, %zu spheres, %zu capsules", instances[SceneView::Box].size(),
                 instances[SceneView::Sphere].size(), instances[SceneView::Capsule].size());
     float scale = engine::Time::timeScale();

@@ -31,8 +31,15 @@ namespace {
 // driver is unloaded before the leak check runs); what they allocate while the window opens is theirs.
 struct ForeignAllocations {
 #if defined(__SANITIZE_ADDRESS__)
-    ForeignAllocations() { __lsan_disable(); }
-    ~ForeignAllocations() { __lsan_enable(); }
+    ForeignAllocations() {
+        __lsan_disable();
+    }
+    ~ForeignAllocations() {
+        __lsan_enable();
+    }
+#else
+    ForeignAllocations() {}
+    ~ForeignAllocations() {}
 #endif
 };
 
@@ -176,7 +183,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowSettings& settings, std
         error = impl->scene->error();
         return nullptr;
     }
-    impl->canvases = std::make_unique<CanvasRenderer>(impl->canvasFont ? impl->canvasFont : io.Fonts->Fonts[0]);
+    impl->canvases =
+        std::make_unique<CanvasRenderer>(impl->canvasFont ? impl->canvasFont : io.Fonts->Fonts[0]);
     impl->overlay = std::make_unique<DebugOverlay>();
     if (settings.sound)
         impl->sound = SoundMixer::open();
@@ -205,7 +213,8 @@ bool GameWindow::pollEvents() {
                                e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL;
             const bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
             // The overlay keeps what it is used for; a button let go over it still reaches the game.
-            if ((mouse && io.WantCaptureMouse && e.type != SDL_MOUSEBUTTONUP) || (key && io.WantCaptureKeyboard))
+            if ((mouse && io.WantCaptureMouse && e.type != SDL_MOUSEBUTTONUP) ||
+                (key && io.WantCaptureKeyboard))
                 continue;
         }
         m.input.handle(e, scale, m.drawable.y > 0 ? m.drawable.y : engine::Screen::height());

@@ -18,7 +18,8 @@ std::string InputRecorder::text(std::int64_t framesStepped) const {
     if (!scene_.empty())
         out += fmt::format("  \"scene\": {},\n", nlohmann::json(scene_).dump());
     // Seventeen digits: the replay's frame time is the very float this session stepped with.
-    out += fmt::format("  \"seed\": {},\n  \"frameTime\": {:.17g},\n  \"steps\": [", seed_, double(frameTime_));
+    out +=
+        fmt::format("  \"seed\": {},\n  \"frameTime\": {:.17g},\n  \"steps\": [", seed_, double(frameTime_));
     std::int64_t at = 0;
     bool first = true;
     const auto add = [&](const std::string& step) {
@@ -40,7 +41,8 @@ std::string InputRecorder::text(std::int64_t framesStepped) const {
     return out;
 }
 
-bool InputRecorder::write(const std::filesystem::path& file, std::int64_t framesStepped, std::string& error) const {
+bool InputRecorder::write(const std::filesystem::path& file, std::int64_t framesStepped,
+                          std::string& error) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text(framesStepped);
     out.close();

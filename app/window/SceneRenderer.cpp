@@ -146,16 +146,19 @@ SceneRenderer::~SceneRenderer() {
     glDeleteProgram(program_);
 }
 
-void SceneRenderer::build(Mesh& mesh, const std::vector<float>& vertexData, const std::vector<unsigned>& indexData) {
+void SceneRenderer::build(Mesh& mesh, const std::vector<float>& vertexData,
+                          const std::vector<unsigned>& indexData) {
     glGenVertexArrays(1, &mesh.vao);
     glBindVertexArray(mesh.vao);
     glGenBuffers(1, &mesh.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexData.size() * sizeof(float)), vertexData.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexData.size() * sizeof(float)), vertexData.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glGenBuffers(1, &mesh.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexData.size() * sizeof(unsigned)), indexData.data(),
@@ -166,7 +169,8 @@ void SceneRenderer::build(Mesh& mesh, const std::vector<float>& vertexData, cons
     constexpr GLsizei stride = sizeof(SceneView::Instance);
     for (unsigned i = 0; i < 6; ++i) {
         glEnableVertexAttribArray(2 + i);
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(i * 4 * sizeof(float)));
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(i * 4 * sizeof(float)));
         glVertexAttribDivisor(2 + i, 1);
     }
     glBindVertexArray(0);
@@ -178,7 +182,8 @@ void SceneRenderer::begin(const glm::mat4& viewProjection) {
     glDisable(GL_BLEND);
     glUseProgram(program_);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(light_, SceneView::lightDirection.x, SceneView::lightDirection.y, SceneView::lightDirection.z);
+    glUniform3f(light_, SceneView::lightDirection.x, SceneView::lightDirection.y,
+                SceneView::lightDirection.z);
     glUniform1f(ambient_, SceneView::ambient);
 }
 

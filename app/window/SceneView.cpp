@@ -99,8 +99,9 @@ glm::vec3 SceneView::shade(glm::vec3 base, glm::vec3 normal) {
 glm::mat4 SceneView::viewProjection(const engine::Camera& camera) {
     const engine::CameraView v = camera.view();
     const glm::mat4 view = glm::inverse(placed(v.position, v.rotation));
-    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(v.verticalFov), v.screenSize.x / v.screenSize.y,
-                                                       camera.nearClipPlane(), camera.farClipPlane());
+    const glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(v.verticalFov), v.screenSize.x / v.screenSize.y,
+                              camera.nearClipPlane(), camera.farClipPlane());
     return projection * view;
 }
 

@@ -76,12 +76,14 @@ std::shared_ptr<const SoundMixer::Samples> SoundMixer::samplesOf(const std::stri
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
-        std::fprintf(stderr, "window: sound %s cannot be read (%s); it plays silent\n", file.c_str(), SDL_GetError());
+        std::fprintf(stderr, "window: sound %s cannot be read (%s); it plays silent\n", file.c_str(),
+                     SDL_GetError());
         return slot;
     }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec_.freq) < 0) {
-        std::fprintf(stderr, "window: sound %s has a format the device cannot take; it plays silent\n", file.c_str());
+        std::fprintf(stderr, "window: sound %s has a format the device cannot take; it plays silent\n",
+                     file.c_str());
         SDL_FreeWAV(buffer);
         return slot;
     }
@@ -107,7 +109,8 @@ void SoundMixer::update() {
             return 0.0f;
         float gain = s.volume();
         if (listener) {
-            const float d = glm::distance(listener->entity().transform().position(), s.entity().transform().position());
+            const float d =
+                glm::distance(listener->entity().transform().position(), s.entity().transform().position());
             gain *= std::clamp(1.0f - d / s.maxDistance(), 0.0f, 1.0f);
         }
         return gain;
@@ -118,7 +121,8 @@ void SoundMixer::update() {
     const auto find = [&](const engine::AudioSource* s, const Samples* samples, bool oneShot,
                           std::int64_t startFrame) -> Voice* {
         for (Voice& v : voices_)
-            if (v.source == s && v.samples.get() == samples && v.oneShot == oneShot && v.startFrame == startFrame)
+            if (v.source == s && v.samples.get() == samples && v.oneShot == oneShot &&
+                v.startFrame == startFrame)
                 return &v;
         return nullptr;
     };

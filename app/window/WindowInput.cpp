@@ -41,7 +41,9 @@ void WindowInput::release(Finger& f) {
 }
 
 void WindowInput::handle(const SDL_Event& e, glm::vec2 scale, int screenHeight) {
-    const auto screen = [&](float x, float y) { return glm::vec2(x * scale.x, float(screenHeight) - y * scale.y); };
+    const auto screen = [&](float x, float y) {
+        return glm::vec2(x * scale.x, float(screenHeight) - y * scale.y);
+    };
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -90,20 +92,39 @@ void WindowInput::handle(const SDL_Event& e, glm::vec2 scale, int screenHeight) 
     case SDL_KEYUP: {
         const bool down = e.type == SDL_KEYDOWN;
         switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_LEFT: keys_[0] = down; break;
-        case SDL_SCANCODE_RIGHT: keys_[1] = down; break;
-        case SDL_SCANCODE_DOWN: keys_[2] = down; break;
-        case SDL_SCANCODE_UP: keys_[3] = down; break;
-        case SDL_SCANCODE_A: keys_[4] = down; break;
-        case SDL_SCANCODE_D: keys_[5] = down; break;
-        case SDL_SCANCODE_S: keys_[6] = down; break;
-        case SDL_SCANCODE_W: keys_[7] = down; break;
-        case SDL_SCANCODE_LSHIFT: shift_ = down; break;
+        case SDL_SCANCODE_LEFT:
+            keys_[0] = down;
+            break;
+        case SDL_SCANCODE_RIGHT:
+            keys_[1] = down;
+            break;
+        case SDL_SCANCODE_DOWN:
+            keys_[2] = down;
+            break;
+        case SDL_SCANCODE_UP:
+            keys_[3] = down;
+            break;
+        case SDL_SCANCODE_A:
+            keys_[4] = down;
+            break;
+        case SDL_SCANCODE_D:
+            keys_[5] = down;
+            break;
+        case SDL_SCANCODE_S:
+            keys_[6] = down;
+            break;
+        case SDL_SCANCODE_W:
+            keys_[7] = down;
+            break;
+        case SDL_SCANCODE_LSHIFT:
+            shift_ = down;
+            break;
         case SDL_SCANCODE_ESCAPE:
             if (down && !e.key.repeat)
                 ++backPresses_;
             break;
-        default: break;
+        default:
+            break;
         }
         break;
     }

@@ -25,10 +25,10 @@ public:
 
 private:
     struct Finger {
-        bool down = false;      // as last fed
-        bool wantDown = false;  // as the events left it
-        bool pressed = false;   // went down since the last feed (a tap shorter than a frame still counts)
-        bool released = false;  // went up since the last feed
+        bool down = false;     // as last fed
+        bool wantDown = false; // as the events left it
+        bool pressed = false;  // went down since the last feed (a tap shorter than a frame still counts)
+        bool released = false; // went up since the last feed
         bool moved = false;
         glm::vec2 position{0.0f};
         SDL_FingerID sdlId = 0;

@@ -58,7 +58,8 @@ void addWindowSteps() {
     });
     engine::Scenario::addStepKind("screen", [](const engine::Value& step) -> std::string {
         const engine::Value* v = step.member("screen");
-        if (!v || !v->isArray() || v->asArray().size() != 2 || !v->asArray()[0].isInt() || !v->asArray()[1].isInt())
+        if (!v || !v->isArray() || v->asArray().size() != 2 || !v->asArray()[0].isInt() ||
+            !v->asArray()[1].isInt())
             return "\"screen\" takes [width, height] in pixels, 1 to 16384 each";
         const std::int64_t w = v->asArray()[0].asInt(), h = v->asArray()[1].asInt();
         if (w < 1 || h < 1 || w > 16384 || h > 16384)

@@ -49,7 +49,8 @@ std::optional<int> playWindowed(const PlaySettings& settings, std::string& error
         session->record(settings.scene, settings.seed, settings.frameTime);
     const bool screenshot = !settings.screenshot.empty() && settings.seconds;
     const std::int64_t lastFrame =
-        settings.seconds ? std::int64_t(std::ceil(*settings.seconds / double(settings.frameTime) - 1e-6)) : -1;
+        settings.seconds ? std::int64_t(std::ceil(*settings.seconds / double(settings.frameTime) - 1e-6))
+                         : -1;
     // Frames behind the clock are caught up, a few a drawing, so a slow frame never snowballs.
     constexpr int maxCatchUp = 8;
     double behind = 0;
@@ -74,8 +75,8 @@ std::optional<int> playWindowed(const PlaySettings& settings, std::string& error
             steps = int(std::min<std::int64_t>(steps, lastFrame - session->framesStepped()));
         if (!session->run(steps, settings.frameTime))
             break;
-        const bool done = (lastFrame >= 0 && session->framesStepped() >= lastFrame) ||
-                          engine::Application::quitRequested();
+        const bool done =
+            (lastFrame >= 0 && session->framesStepped() >= lastFrame) || engine::Application::quitRequested();
         if (!screenshot || done)
             session->present();
         if (done)

@@ -39,11 +39,11 @@ private:
 
 struct PlaySettings {
     WindowSettings window;
-    float frameTime = 1.0f / 60.0f;      // [Units: s] [Limit: > 0]
-    std::optional<double> seconds;       // game time to play; none: until the window closes
-    std::filesystem::path screenshot;    // with `seconds`: the image at that game time, then exit
-    std::filesystem::path record;        // the session's input as a scenario, written at the end
-    std::string scene;                   // what was loaded, for the recording; empty: the first scene
+    float frameTime = 1.0f / 60.0f;   // [Units: s] [Limit: > 0]
+    std::optional<double> seconds;    // game time to play; none: until the window closes
+    std::filesystem::path screenshot; // with `seconds`: the image at that game time, then exit
+    std::filesystem::path record;     // the session's input as a scenario, written at the end
+    std::string scene;                // what was loaded, for the recording; empty: the first scene
     std::uint64_t seed = 1;
 };
 

@@ -103,14 +103,17 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
-    static glm::vec4 colourOfImage(const engine::Entity& e) { return e.getComponent<engine::Image>()->color(); }
+    static glm::vec4 colourOfImage(const engine::Entity& e) {
+        return e.getComponent<engine::Image>()->color();
+    }
     static bool near(glm::vec3 a, glm::vec3 b, float tolerance) {
         return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(tolerance)));
     }
     // Whether `pixel` is `base` lit by some amount of the view's light (the same factor on every channel).
     static bool litFrom(glm::vec3 pixel, glm::vec3 base) {
         const float factor = glm::dot(pixel, base) / glm::dot(base, base);
-        return factor >= app::SceneView::ambient - 0.03f && factor <= 1.03f && near(pixel, base * factor, 0.03f);
+        return factor >= app::SceneView::ambient - 0.03f && factor <= 1.03f &&
+               near(pixel, base * factor, 0.03f);
     }
 
     static std::vector<std::string> linesFrom(std::size_t from) {
@@ -146,10 +149,11 @@ TEST_F(Window, TheMainMenuDrawsEachButtonWhereTheRaycasterPutsItAtEverySize) {
             ASSERT_TRUE(box);
             const glm::vec3 colour = colourOfImage(button);
             // Just inside each corner: the button's own colour (its label sits in the middle).
-            for (glm::vec2 corner : {box->min + 3.0f, box->max - 3.0f, glm::vec2(box->min.x + 3, box->max.y - 3)}) {
+            for (glm::vec2 corner :
+                 {box->min + 3.0f, box->max - 3.0f, glm::vec2(box->min.x + 3, box->max.y - 3)}) {
                 const glm::vec3 pixel = session->window().pixel(int(corner.x), int(corner.y));
-                EXPECT_TRUE(near(pixel, colour, 0.02f))
-                    << "at " << corner.x << "," << corner.y << ": " << pixel.r << " " << pixel.g << " " << pixel.b;
+                EXPECT_TRUE(near(pixel, colour, 0.02f)) << "at " << corner.x << "," << corner.y << ": "
+                                                        << pixel.r << " " << pixel.g << " " << pixel.b;
             }
             // Just outside: the menu's background.
             const glm::vec3 outside = session->window().pixel(int(box->min.x - 3), int(box->centre().y));
@@ -221,7 +225,8 @@ TEST_F(Window, ALeftClickOnPlayGivesTheTraceOfTappingIt) {
     frames(120);
     const std::vector<std::string> clicked = linesFrom(before);
     ASSERT_FALSE(clicked.empty());
-    EXPECT_NE(clicked.front().find("ui click " + std::string(playButton)), std::string::npos) << clicked.front();
+    EXPECT_NE(clicked.front().find("ui click " + std::string(playButton)), std::string::npos)
+        << clicked.front();
     session.reset();
 
     restart();
@@ -241,7 +246,8 @@ TEST_F(Window, AScenarioRunInAWindowTracesAsItDoesHeadless) {
     app::WindowSettings window;
     window.sound = false;
     std::string error;
-    const std::optional<bool> ran = app::runWithWindow(window, [&] { return engine::Scenario::run(*settings); }, error);
+    const std::optional<bool> ran = app::runWithWindow(
+        window, [&] { return engine::Scenario::run(*settings); }, error);
     ASSERT_TRUE(ran) << error;
     EXPECT_TRUE(*ran);
     const std::vector<std::string> windowed = engine::Trace::lines();
@@ -280,8 +286,8 @@ TEST_F(Window, ARecordedSessionReplaysHeadlessToTheSameTrace) {
     frames(60);
     const std::vector<std::string> played = engine::Trace::lines();
     const std::string recording = session->recorder()->text(session->framesStepped());
-    for (const char* step : {"\"touchDown\"", "\"touchUp\"", "\"moveInput\": [0, 1]", "\"run\": true", "\"back\"",
-                             "\"focus\": false", "\"focus\": true", "\"screen\": [1280, 720]"})
+    for (const char* step : {"\"touchDown\"", "\"touchUp\"", "\"moveInput\": [0, 1]", "\"run\": true",
+                             "\"back\"", "\"focus\": false", "\"focus\": true", "\"screen\": [1280, 720]"})
         EXPECT_NE(recording.find(step), std::string::npos) << step << " in\n" << recording;
     session.reset();
 
