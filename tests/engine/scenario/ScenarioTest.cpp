@@ -164,6 +164,7 @@ TEST_F(ScenarioTest, AStepWithANumberOutOfBoundsStopsTheRunWithOneLine) {
         EXPECT_EQ(World::get().find("Walker")->transform().position(), glm::vec3(0.0f));
         World::get().clear();
     }
+}
 
 TEST_F(ScenarioTest, HeldFingerStepsTouchAndTheirFaultsAreNamed) {
     ContentFaults faults;
