@@ -41,8 +41,9 @@ Content::Result instantiateImpl(std::string_view resourcePath, Entity* parent, b
 // Reads one scene or template into the world, collecting faults; references resolve at the end.
 class Loader final : public ReadContext {
 public:
-    Loader(fs::path file, std::string text, ContentFaults& faults)
-        : file_(std::move(file)), text_(std::move(text)), faults_(faults) {}
+    // `top`: the parent of the objects at the top of the file (nullptr for roots of the world).
+    Loader(fs::path file, std::string text, ContentFaults& faults, Entity* top)
+        : file_(std::move(file)), text_(std::move(text)), faults_(faults), top_(top) {}
 
     void error(const Value& at, std::string message) override { fault(at.pointer(), std::move(message)); }
 
@@ -92,7 +93,7 @@ public:
             e = &World::get().createEntity(name, parent);
             created_.push_back(e->id());
         }
-        if (!parent)
+        if (parent == top_)
             roots_.push_back(e);
         readEntityFields(v, *e);
         if (const Value* comps = v.member("components")) {
@@ -391,6 +392,7 @@ private:
     ContentFaults& faults_;
     std::vector<Pending> pending_;
     std::vector<Entity*> roots_;
+    Entity* top_ = nullptr;
     std::vector<ObjectId> created_;
 };
 
@@ -405,7 +407,7 @@ Content::Result loadObjects(const fs::path& file, const std::string& text, const
     World& world = World::get();
     world.beginBatch();
     {
-        Loader loader(file, text, faults);
+        Loader loader(file, text, faults, parent);
         if (objects.isArray()) {
             for (const Value& o : objects.asArray())
                 loader.readObject(o, parent);
