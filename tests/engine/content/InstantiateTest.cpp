@@ -1,27 +1,19 @@
 #include "engine/content/Content.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "tests/support/TempContent.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace engine {
 namespace {
 
-namespace fs = std::filesystem;
-
 // A template made under a parent reports what it made, and a faulty one leaves nothing behind there.
 TEST(Instantiate, UnderAParentTheMadeObjectIsTheResultAndAFaultLeavesNothing) {
-    const fs::path previous = Content::root();
-    const fs::path dir = fs::temp_directory_path() / ("stealth-instantiate-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "UI");
-    Content::setRoot(dir);
-    std::ofstream(dir / "UI/Cell.json")
-        << R"({"template": {"name": "Cell", "children": [{"name": "Label"}]}})";
-    std::ofstream(dir / "UI/Bad.json")
-        << R"({"template": {"name": "Bad", "children": [{"name": "Label", "layer": "x"}]}})";
+    TempContent content;
+    content.write("UI/Cell.json", R"({"template": {"name": "Cell", "children": [{"name": "Label"}]}})");
+    content.write("UI/Bad.json",
+                  R"({"template": {"name": "Bad", "children": [{"name": "Label", "layer": "x"}]}})");
     Entity& panel = World::get().createEntity("Panel");
 
     Content::Result made = Content::instantiate("UI/Cell", &panel);
@@ -36,9 +28,6 @@ TEST(Instantiate, UnderAParentTheMadeObjectIsTheResultAndAFaultLeavesNothing) {
     EXPECT_TRUE(bad.roots.empty());
     EXPECT_EQ(panel.transform().childCount(), 1u);
     EXPECT_EQ(World::get().findByPath("Panel/Bad"), nullptr);
-
-    Content::setRoot(previous);
-    fs::remove_all(dir);
 }
 
 } // namespace

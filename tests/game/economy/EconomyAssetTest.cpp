@@ -6,17 +6,13 @@
 #include "game/economy/StoreItemsScriptableObject.h"
 #include "game/flow/Modes.h"
 #include "game/flow/RegisterFlow.h"
+#include "tests/support/TempContent.h"
 
-#include <filesystem>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using Faults = std::vector<std::pair<std::string, std::string>>;
 
@@ -80,22 +76,17 @@ TEST(EconomyAsset, TheCheckNamesEachMissingEntryAndUnlistedRequirement) {
 TEST(EconomyAsset, ValidateNamesAnIconThatIsNoPicture) {
     registerFlow();
     registerEconomy();
-    const fs::path previous = engine::Content::root();
-    const fs::path dir = fs::temp_directory_path() / ("stealth-economy-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "Economy");
-    std::ofstream(dir / "Economy/Economy.json")
-        << fmt::format(R"({{"EconomyData": {{"earnableItems": {{"LevelComplete": [{0}]}},
+    TempContent content;
+    content.write("Economy/Economy.json",
+                  fmt::format(R"({{"EconomyData": {{"earnableItems": {{"LevelComplete": [{0}]}},
   "consumableItems": {{"StoreItem": [{{"TabName": "Tools", "Items": [{{"ID": "Key"}}, {{"ID": "Map", "ItemImage": "ItemsImage/Map"}}]}}]}}}},
   "ModeUnlockLevels": [{1}]}})",
-                       fmt::join(std::vector<std::string>(10, "{}"), ","),
-                       fmt::join(std::vector<std::string>(10, R"({"mode": "MainMenu"})"), ","));
-    engine::Content::setRoot(dir);
+                              fmt::join(std::vector<std::string>(10, "{}"), ","),
+                              fmt::join(std::vector<std::string>(10, R"({"mode": "MainMenu"})"), ",")));
     const engine::ContentFaults faults = engine::Content::validateAll();
-    engine::Content::setRoot(previous);
-    fs::remove_all(dir);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].pointer, "/EconomyData/consumableItems/StoreItem/0/Items/1/ItemImage");
-    EXPECT_EQ(faults[0].message, "no picture file " + (dir / "ItemsImage/Map.png").string());
+    EXPECT_EQ(faults[0].message, "no picture file " + (content.dir() / "ItemsImage/Map.png").string());
 }
 
 } // namespace
