@@ -80,9 +80,10 @@ std::string cycleText(const std::vector<std::string>& chain, const std::string& 
 // Reads one scene or template into the world, collecting faults; references resolve at the end.
 class Loader final : public ReadContext {
 public:
-    Loader(fs::path file, std::string text, ContentFaults& faults)
-        : file_(std::move(file)), name_(Content::displayName(file_)), text_(std::move(text)),
-          faults_(faults) {}
+    // `top`: the parent of the objects at the top of the file (nullptr for roots of the world).
+    Loader(fs::path file, std::string text, ContentFaults& faults, Entity* top)
+        : file_(std::move(file)), name_(Content::displayName(file_)), text_(std::move(text)), faults_(faults),
+          top_(top) {}
 
     void error(const Value& at, std::string message) override { fault(at.pointer(), std::move(message)); }
 
@@ -144,7 +145,7 @@ public:
         } else {
             e = &World::get().createEntity(name, parent);
         }
-        if (!parent)
+        if (parent == top_)
             roots_.push_back(e);
         readEntityFields(v, *e);
         if (const Value* comps = v.member("components")) {
@@ -478,6 +479,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<Checked> checked_;
     std::vector<Entity*> roots_;
+    Entity* top_ = nullptr;
 };
 
 fs::path resolveFile(const fs::path& file) {
@@ -491,7 +493,7 @@ Content::Result loadObjects(const fs::path& file, const std::string& text, const
     World& world = World::get();
     world.beginBatch();
     {
-        Loader loader(file, text, faults);
+        Loader loader(file, text, faults, parent);
         if (objects.isArray()) {
             for (const Value& o : objects.asArray())
                 loader.readObject(o, parent, depth);

@@ -99,15 +99,13 @@ void LevelRequirements::addCell(const std::string& id, int level) {
     engine::Entity* area = ItemPanelArea.get();
     if (!area)
         return;
-    // Made as a root and then moved under the area: the loader reports the objects it made as roots only.
-    engine::Content::Result made = engine::Content::instantiate(StoreItemPrefab.path);
+    engine::Content::Result made = engine::Content::instantiate(StoreItemPrefab.path, area);
     if (!made.ok()) {
         for (const auto& fault : made.faults)
             engine::Log::error(fmt::format("LevelRequirements: StoreItemPrefab: {}", fault.text()));
         return;
     }
     engine::Entity& cell = *made.roots.front();
-    cell.transform().setParent(&area->transform(), false);
     cell.setName(id);
     if (engine::Entity* name = child(cell, "name"))
         if (auto* text = name->getComponent<engine::Text>())

@@ -7,10 +7,9 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Reset.h"
 #include "engine/core/World.h"
+#include "tests/support/TempContent.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -60,21 +59,10 @@ void registerTypes() {
 
 class DataAssetTest : public testing::Test {
 protected:
-    void SetUp() override {
-        registerTypes();
-        dir = fs::temp_directory_path() / ("stealth-assets-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "Prices");
-        fs::create_directories(dir / "Scenes");
-        Content::setRoot(dir);
-    }
-    void TearDown() override {
-        Content::setRoot(STEALTH_SOURCE_CONTENT);
-        fs::remove_all(dir);
-    }
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-    fs::path dir;
+    void SetUp() override { registerTypes(); }
+    void write(const std::string& name, const std::string& text) { content.write(name, text); }
+    TempContent content;
+    const fs::path& dir = content.dir();
 
     static constexpr const char* prices = R"({
   "Version": 3,
@@ -171,7 +159,7 @@ TEST_F(DataAssetTest, MissingAndOversizedFilesAreFaultsOfTheirField) {
               "data asset \"Prices/None\" does not load: Prices/None.json: cannot be read");
     EXPECT_EQ(r.faults[1].message, "no text file \"None.txt\" under the content folder");
 
-    std::ofstream(dir / "Big.txt") << std::string(TextAsset::MaxBytes + 1, 'x');
+    write("Big.txt", std::string(TextAsset::MaxBytes + 1, 'x'));
     std::string why;
     EXPECT_EQ(TextAsset::load("Big.txt", &why), nullptr);
     EXPECT_EQ(why, fmt::format("text file \"Big.txt\" is {} bytes, more than the {} a text asset may hold",

@@ -2,10 +2,14 @@
 #include "engine/content/DataAsset.h"
 #include "engine/content/Json.h"
 #include "engine/core/Registry.h"
+#include "game/economy/RegisterEconomy.h"
 #include "game/economy/StoreItemsScriptableObject.h"
 #include "game/flow/Modes.h"
 #include "game/flow/RegisterFlow.h"
+#include "tests/support/TempContent.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +71,22 @@ TEST(EconomyAsset, TheCheckNamesEachMissingEntryAndUnlistedRequirement) {
                                     {"/LevelsStoreRequrmentItems/3/RequriedItems/1",
                                      "required item \"Rope\" is not in the main store's first tab "
                                      "(/EconomyData/consumableItems/StoreItem/0/Items)"}}));
+}
+
+TEST(EconomyAsset, ValidateNamesAnIconThatIsNoPicture) {
+    registerFlow();
+    registerEconomy();
+    TempContent content;
+    content.write("Economy/Economy.json",
+                  fmt::format(R"({{"EconomyData": {{"earnableItems": {{"LevelComplete": [{0}]}},
+  "consumableItems": {{"StoreItem": [{{"TabName": "Tools", "Items": [{{"ID": "Key"}}, {{"ID": "Map", "ItemImage": "ItemsImage/Map"}}]}}]}}}},
+  "ModeUnlockLevels": [{1}]}})",
+                              fmt::join(std::vector<std::string>(10, "{}"), ","),
+                              fmt::join(std::vector<std::string>(10, R"({"mode": "MainMenu"})"), ",")));
+    const engine::ContentFaults faults = engine::Content::validateAll();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].pointer, "/EconomyData/consumableItems/StoreItem/0/Items/1/ItemImage");
+    EXPECT_EQ(faults[0].message, "no picture file " + (content.dir() / "ItemsImage/Map.png").string());
 }
 
 } // namespace

@@ -5,27 +5,20 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/economy/RegisterEconomy.h"
+#include "tests/support/TempContent.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The shop database is reparsed each time the component is enabled; a bad text keeps what was there.
 TEST(EconomySystem, ReadsTheShopDatabaseWhenEnabledAndKeepsItOnABadText) {
     registerEconomy();
-    const fs::path previous = engine::Content::root();
-    const fs::path dir = fs::temp_directory_path() / ("stealth-shop-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "Scenes");
-    engine::Content::setRoot(dir);
-    std::ofstream(dir / "Shop.json") << R"({"ShopItems":[{"Name":"Coins","Price":"0.99","Type":"Consumable"}],
-                                           "version":"2"})";
-    std::ofstream(dir / "Scenes/S.json") << R"({"scene": "S", "objects": [{"name": "Economy", "components": [
-        {"type": "EconomySystem", "fields": {"ReadShopDatabase": "Shop.json"}}]}]})";
+    TempContent content;
+    content.write("Shop.json", R"({"ShopItems":[{"Name":"Coins","Price":"0.99","Type":"Consumable"}],
+                                           "version":"2"})");
+    content.write("Scenes/S.json", R"({"scene": "S", "objects": [{"name": "Economy", "components": [
+        {"type": "EconomySystem", "fields": {"ReadShopDatabase": "Shop.json"}}]}]})");
     engine::Content::Result r = engine::Content::loadScene("Scenes/S.json");
     ASSERT_TRUE(r.ok());
     EconomySystem* shop = EconomySystem::instance.get();
@@ -35,7 +28,7 @@ TEST(EconomySystem, ReadsTheShopDatabaseWhenEnabledAndKeepsItOnABadText) {
     EXPECT_EQ(shop->ShopData.version, "2");
 
     // Enabled again with a text that is no shop database: what was read stays.
-    std::ofstream(dir / "Bad.json") << R"({"ShopItems": 3})";
+    content.write("Bad.json", R"({"ShopItems": 3})");
     shop->setEnabled(false);
     ASSERT_TRUE(engine::Registry::find("EconomySystem")
                     ->field("ReadShopDatabase")
@@ -52,9 +45,6 @@ TEST(EconomySystem, ReadsTheShopDatabaseWhenEnabledAndKeepsItOnABadText) {
     engine::World::get().step(1.0f / 60);
     EXPECT_EQ(EconomySystem::instance.get(), shop);
     EXPECT_EQ(engine::World::get().find("Other"), nullptr);
-
-    engine::Content::setRoot(previous);
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -81,6 +81,7 @@ TEST_F(LevelRequirementsTest, OneOfTwoBoughtShowsExactlyTheMissingCellAndStaysOp
     EXPECT_EQ(child(cell, "name").getComponent<engine::Text>()->text(), "Gloves");
     engine::Entity& image = child(cell, "Image");
     EXPECT_EQ(image.getComponent<engine::Image>()->sprite().path().path, "ItemsImage/Gloves");
+    EXPECT_TRUE(image.getComponent<engine::Image>()->sprite().hasPicture());
     EXPECT_EQ(image.getComponent<engine::Image>()->color(), glm::vec4(0.5f, 0.25f, 1.0f, 1.0f));
     EXPECT_EQ(image.transform().localScale(), glm::vec3(0.8f));
     for (std::string_view hidden : {"Price", "Ad", "GemIcon", "CoinIcon"})
