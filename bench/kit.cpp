@@ -3,7 +3,8 @@
 //         1,000 colliders, against the raw ray cast of the same ray; goal within 1.3x, no allocation a frame
 //   step  the player controller's physics step (controls, gravity, move, two events with listeners),
 //         against the raw character-controller move of the same motion; goal within 1.3x
-// Prints both sides, the ratios and the allocations per aim.
+// Prints both sides (fastest of ten repetitions), the ratios and the allocations per aim. On a busy machine
+// run it pinned and interleaved: taskset -c N bench_kit --benchmark_enable_random_interleaving=true
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/Fastest.h"
@@ -162,7 +163,7 @@ void StepRawCharacterMove(benchmark::State& state) {
 }
 
 #define KIT_BENCH(name)                                                                                      \
-    BENCHMARK(name)->Repetitions(5)->ComputeStatistics("min", bench::fastest)->ReportAggregatesOnly(true)
+    BENCHMARK(name)->Repetitions(10)->ComputeStatistics("min", bench::fastest)->ReportAggregatesOnly(true)
 KIT_BENCH(AimInteractionManager);
 KIT_BENCH(AimRawRaycast);
 KIT_BENCH(StepPlayerController);

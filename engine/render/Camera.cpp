@@ -64,7 +64,7 @@ Ray Camera::screenPointToRay(glm::vec2 screenPoint) const {
 }
 
 Ray Camera::centreRay() const {
-    return Ray{glm::vec3(transform().localToWorld()[3]), transform().forward()};
+    return Ray{transform().position(), transform().forward()};
 }
 
 Camera::ScreenPoint Camera::worldToScreenPoint(glm::vec3 world) const {

@@ -133,6 +133,7 @@ void PlayerController::RotateTowardsTarget(engine::Entity* target) {
 }
 
 engine::Task PlayerController::turnTowards(engine::Ref<engine::Entity> target) {
+    readPose();
     double elapsed = 0;
     while (true) {
         if (engine::Entity* t = target.get()) {
@@ -156,6 +157,12 @@ engine::Task PlayerController::turnTowards(engine::Ref<engine::Entity> target) {
             break;
     }
     engine::Trace::record("player", fmt::format("{} turned {:.1f} {:.1f}", entity().name(), yaw_, pitch_));
+}
+
+void PlayerController::readPose() {
+    yaw_ = yawOf(transform().forward());
+    if (engine::Camera* cam = camera_.get())
+        pitch_ = pitchOf(cam->transform().localRotation() * glm::vec3(0, 0, 1));
 }
 
 void PlayerController::applyLook() {
@@ -226,6 +233,7 @@ void PlayerController::onUpdate() {
     const glm::vec2 look = pad ? pad->look() : glm::vec2(0.0f);
     if (look == glm::vec2(0.0f))
         return;
+    readPose();
     const float scale = lookSpeed_ * sensitivity_;
     yaw_ = std::remainder(yaw_ + look.x * scale, 360.0f);
     pitch_ = std::clamp(pitch_ + look.y * scale, -pitchLimit_, pitchLimit_);

@@ -80,6 +80,8 @@ protected:
 
 private:
     enum class Motion { Stop, Walk, Run };
+    // Code may turn the player (a teleport, a cut-scene): looks and turns go on from its pose.
+    void readPose();
     void applyLook();
     void traceMotion(Motion motion);
     engine::Task turnTowards(engine::Ref<engine::Entity> target);

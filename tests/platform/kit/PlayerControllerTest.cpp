@@ -76,10 +76,16 @@ TEST_F(PlayerControllerTest, LooksByThePadTimesSensitivityAndClampsThePitch) {
     EXPECT_FLOAT_EQ(player->pitch(), 80.0f);
     EXPECT_GT(player->camera()->transform().forward().y, 0.98f) << "the camera looks up";
     EXPECT_NEAR(player->transform().up().y, 1.0f, 1e-5f) << "the body stays upright";
+    player->transform().setEulerAngles({0, 128, 0}); // turned by code, as a teleport does
+    ScriptedInput::look({10, 0});
+    seconds(1.0f / 60.0f);
+    ScriptedInput::look({0, 0});
+    EXPECT_NEAR(player->yaw(), 131.0f, 1e-3f) << "the look goes on from the pose code gave";
+    EXPECT_FLOAT_EQ(player->pitch(), 80.0f);
     player->SetLookEnabled(false);
     ScriptedInput::look({50, 0});
     seconds(0.1f);
-    EXPECT_NEAR(player->yaw(), 3.0f, 1e-3f);
+    EXPECT_NEAR(player->yaw(), 131.0f, 1e-3f);
 }
 
 TEST_F(PlayerControllerTest, FrozenIgnoresInputKeepsGravityAndTurnsTowardTheTarget) {

@@ -193,5 +193,24 @@ TEST_F(TouchControls, DisableButtonTakesTheNamedButtonAwayUntilFalse) {
                                                            "0.067 ui interactable Canvas/Run true"}));
 }
 
+TEST_F(TouchControls, TwoFingersWorkTwoControlsAndAFingerBegunElsewhereDrivesNoJoystick) {
+    Input::beginTouch(1, {1400, 500}); // on the pad
+    Input::beginTouch(2, {200, 300});  // on the joystick, half up
+    frame();
+    Input::moveTouch(1, {1390, 500});
+    Input::moveTouch(2, {200, 350});
+    frame();
+    EXPECT_EQ(pad->finger(), 1);
+    EXPECT_EQ(joystick->finger(), 2);
+    expectNear(pad->look(), {-10, 0});
+    expectNear(joystick->value(), {0, 1});
+    Input::endTouch(2);
+    Input::moveTouch(1, {200, 200}); // the pad's finger slides over the joystick
+    frame();
+    EXPECT_FALSE(joystick->finger());
+    expectNear(joystick->value(), {0, 0});
+    EXPECT_EQ(pad->finger(), 1);
+}
+
 } // namespace
 } // namespace touch
