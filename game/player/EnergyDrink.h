@@ -7,6 +7,7 @@
 
 // A drink placed in a level: consuming it grants stamina, plays its sound and removes the drink once
 // the sound has played. What lets the player consume it is level content (an interaction's event list).
+// Main thread only; safe from inside any hook or event list (the drink goes at the end of a frame).
 class EnergyDrink : public engine::Component {
 public:
     engine::Ref<engine::AudioSource> mSource; // the source on the drink's own object, cached when created

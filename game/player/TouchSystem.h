@@ -7,6 +7,7 @@
 // Switches the first-person look by the first finger on the screen: while it rests the view stops
 // turning ("StopRotating " in the log, every frame), while it moves the view turns ("Start rotating",
 // every frame). A finger that begins, ends or is cancelled changes nothing. Acts on the kit's live player.
+// Main thread only.
 class TouchSystem : public engine::Component {
 public:
     // Kept from the original layout; only xAngle and yAngle are written (0 at start), nothing reads them.
