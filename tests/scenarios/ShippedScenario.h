@@ -14,14 +14,16 @@ class ShippedScenario : public testing::Test {
 protected:
     explicit ShippedScenario(ads::AdOverride ads = ads::AdOverride::None) : ads_(ads) {}
 
-    void SetUp() override {
-        app::Options options;
-        options.memoryStore = true;
-        options.headless = true;
-        options.ads = ads_;
-        app::startProgram(options);
-    }
+    void SetUp() override { app::startProgram(options()); }
     void TearDown() override { app::stopProgram(); }
+
+    app::Options options() const {
+        app::Options o;
+        o.memoryStore = true;
+        o.headless = true;
+        o.ads = ads_;
+        return o;
+    }
 
     // Runs content/Scenarios/<name>: every fault of the file, a failed run and every error line fail the
     // test.
