@@ -14,8 +14,11 @@
 #include "engine/render/Camera.h"
 #include "engine/scenario/Scenario.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Texture.h"
 #include "engine/ui/UiRect.h"
 #include "game/ai/EnemyAI.h"
 #include "tests/app/window/VirtualDisplay.h"
@@ -301,6 +304,44 @@ TEST_F(Window, ARecordedSessionReplaysHeadlessToTheSameTrace) {
     ASSERT_TRUE(settings);
     ASSERT_TRUE(engine::Scenario::run(*settings));
     EXPECT_EQ(engine::Trace::lines(), played);
+}
+
+TEST_F(Window, AMissingPictureIsAPlainRectangleAndARawImageShowsItsTexture) {
+    open(640, 360);
+    engine::Entity& canvas = engine::World::get().createEntity("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    const auto element = [&](const char* name, glm::vec2 at) -> engine::Entity& {
+        engine::Entity& e = engine::World::get().createEntity(name, &canvas);
+        auto& rect = e.addComponent<engine::UiRect>();
+        rect.setAnchor({0, 0});
+        rect.setPosition(at);
+        rect.setSize({400, 400});
+        return e;
+    };
+    auto& missing = element("Missing", {400, 540}).addComponent<engine::Image>();
+    missing.setSprite(engine::Sprite(engine::ResourcePath{"ItemsImage/NoSuchPicture"}));
+    missing.setColor({0.9f, 0.1f, 0.2f, 1.0f});
+    ASSERT_FALSE(missing.sprite().hasPicture());
+    // A picture drawn at run time, as a security camera fills its view: the window shows its pixels.
+    auto view = engine::Texture::create("CameraView", 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            view->setPixel(x, y, {0.1f, 0.8f, 0.3f, 1.0f});
+    element("View", {1400, 540}).addComponent<engine::RawImage>().setTexture(view);
+    frames(1, true);
+
+    const auto at = [&](const char* path) {
+        const glm::vec2 c = *engine::UiRect::screenCentreOf(path);
+        return glm::vec3(session->window().pixel(int(c.x), int(c.y)));
+    };
+    EXPECT_TRUE(near(at("Canvas/Missing"), {0.9f, 0.1f, 0.2f}, 0.02f));
+    EXPECT_TRUE(near(at("Canvas/View"), {0.1f, 0.8f, 0.3f}, 0.02f));
+    // Drawn again when it changes.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            view->setPixel(x, y, {0.2f, 0.2f, 0.9f, 1.0f});
+    session->present();
+    EXPECT_TRUE(near(at("Canvas/View"), {0.2f, 0.2f, 0.9f}, 0.02f));
 }
 
 } // namespace
