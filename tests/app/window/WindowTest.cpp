@@ -2,6 +2,7 @@
 #include "app/window/SceneView.h"
 #include "app/window/WindowSteps.h"
 #include "app/window/WindowedPlay.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/Content.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/Entity.h"
@@ -342,6 +343,47 @@ TEST_F(Window, AMissingPictureIsAPlainRectangleAndARawImageShowsItsTexture) {
             view->setPixel(x, y, {0.2f, 0.2f, 0.9f, 1.0f});
     session->present();
     EXPECT_TRUE(near(at("Canvas/View"), {0.2f, 0.2f, 0.9f}, 0.02f));
+}
+
+// SDL's disk driver writes what the device would play to a file, at the speed of the clock.
+TEST_F(Window, TheMenuMusicComesOutOfTheDeviceUntilItIsMuted) {
+    const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "device.raw";
+    std::filesystem::remove(out);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    app::WindowSettings settings;
+    settings.width = 320;
+    settings.height = 180;
+    settings.vsync = false;
+    std::string error;
+    session = app::WindowSession::open(settings, error);
+    ASSERT_TRUE(session) << error;
+    ASSERT_TRUE(engine::Content::loadScene("Scenes/Menu.json").ok());
+    engine::AudioSource* music = engine::World::get().find("MenuMusic")->getComponent<engine::AudioSource>();
+    frames(2, true);
+    ASSERT_TRUE(music->isPlaying());
+    SDL_Delay(400);
+    music->setMute(true);
+    frames(1, true);
+    SDL_Delay(400);
+    session.reset(); // closes the device: the file is complete
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream in(out, std::ios::binary);
+    std::vector<float> samples;
+    for (float f; in.read(reinterpret_cast<char*>(&f), sizeof f);)
+        samples.push_back(f);
+    ASSERT_GT(samples.size(), 44100u); // more than half a second of stereo frames
+    const auto loudest = [&](std::size_t from, std::size_t to) {
+        float peak = 0;
+        for (std::size_t i = from; i < to; ++i)
+            peak = std::max(peak, std::abs(samples[i]));
+        return peak;
+    };
+    // The first stretch carries the theme at its volume; the last, after muting, is silent.
+    EXPECT_GT(loudest(0, samples.size() / 3), 0.05f);
+    EXPECT_EQ(loudest(samples.size() - 8820, samples.size()), 0.0f);
 }
 
 } // namespace
