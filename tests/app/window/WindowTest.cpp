@@ -214,6 +214,15 @@ TEST_F(Window, TheGuardDemoShowsTheFloorAndEachGuardInItsStatesColour) {
     guard->setActive(false);
     session->present();
     EXPECT_FALSE(litFrom(pixelAt(middle), attack));
+
+    // The debug overlay opens over the top-left corner and leaves it as it was when closed.
+    const glm::vec4 corner = session->window().pixel(60, 720 - 60);
+    session->window().setOverlayShown(true);
+    frames(1, true);
+    EXPECT_NE(session->window().pixel(60, 720 - 60), corner);
+    session->window().setOverlayShown(false);
+    frames(1, true);
+    EXPECT_EQ(session->window().pixel(60, 720 - 60), corner);
 }
 
 TEST_F(Window, ALeftClickOnPlayGivesTheTraceOfTappingIt) {
