@@ -101,14 +101,21 @@ void scissor(benchmark::State& state) {
     }
 }
 
-// Ours: read the world into instances, then one instanced draw per kind; finished so the GPU work counts.
-void BM_DrawScene_Ours(benchmark::State& state) {
+// The scene built and the scissor set; false (the benchmark skipped) without a window.
+bool prepareScene(benchmark::State& state) {
     if (!drawing().window) {
         state.SkipWithError(drawing().error.c_str());
-        return;
+        return false;
     }
     buildScene();
     scissor(state);
+    return true;
+}
+
+// Ours: read the world into instances, then one instanced draw per kind; finished so the GPU work counts.
+void BM_DrawScene_Ours(benchmark::State& state) {
+    if (!prepareScene(state))
+        return;
     app::SceneRenderer renderer;
     app::SceneView::Instances instances;
     for (auto _ : state) {
@@ -123,12 +130,8 @@ void BM_DrawScene_Ours(benchmark::State& state) {
 
 // The baseline: the same instanced GL calls from plain arrays made once.
 void BM_DrawScene_DirectGL(benchmark::State& state) {
-    if (!drawing().window) {
-        state.SkipWithError(drawing().error.c_str());
+    if (!prepareScene(state))
         return;
-    }
-    buildScene();
-    scissor(state);
     app::SceneRenderer renderer;
     app::SceneView::Instances instances;
     app::SceneView::collect(instances);

@@ -118,6 +118,9 @@ void DebugOverlay::draw(const engine::Camera* camera, const SceneView::Instances
         ImGui::BeginChild("trace", ImVec2(0, 180), true);
         for (std::size_t i = from; i < lines.size(); ++i)
             ImGui::TextUnformatted(lines[i].c_str());
+        // Follows the newest line unless scrolled up to read.
+        if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f)
+            ImGui::SetScrollHereY(1.0f);
         ImGui::EndChild();
     }
     if (ImGui::CollapsingHeader("Guards", ImGuiTreeNodeFlags_DefaultOpen)) {

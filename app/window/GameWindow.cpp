@@ -7,6 +7,7 @@
 #include "app/window/SoundMixer.h"
 #include "app/window/WindowInput.h"
 #include "engine/content/Content.h"
+#include "engine/device/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Screen.h"
 
@@ -195,6 +196,10 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowSettings& settings, std
 bool GameWindow::pollEvents() {
     Impl& m = *impl_;
     bool open = true;
+    // A game that locks the cursor looks with the bare mouse, as a captured pointer.
+    const bool captured = engine::Application::cursorLock() == engine::Application::CursorLock::Locked;
+    if (bool(SDL_GetRelativeMouseMode()) != captured)
+        SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
     SDL_Event e;
     const glm::vec2 scale = m.pixelsPerPoint();
     while (SDL_PollEvent(&e)) {

@@ -10,11 +10,42 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
 
 namespace app {
 
+namespace {
+// The sound libraries under SDL write their own complaints to standard error while a device is looked
+// for; the mixer says in one line what came of it.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(2)) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0)
+            dup2(null, 2);
+        if (null >= 0)
+            close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+} // namespace
+
 std::unique_ptr<SoundMixer> SoundMixer::open() {
+    std::optional<QuietStderr> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        quiet.reset();
         std::fprintf(stderr, "window: no audio device (%s); playing silent\n", SDL_GetError());
         return nullptr;
     }
@@ -27,6 +58,7 @@ std::unique_ptr<SoundMixer> SoundMixer::open() {
     want.callback = &SoundMixer::callback;
     want.userdata = mixer.get();
     mixer->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &mixer->spec_, 0);
+    quiet.reset();
     if (!mixer->device_) {
         std::fprintf(stderr, "window: no audio device (%s); playing silent\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

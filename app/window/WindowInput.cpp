@@ -129,9 +129,10 @@ void WindowInput::handle(const SDL_Event& e, glm::vec2 scale, int screenHeight) 
         break;
     }
     case SDL_WINDOWEVENT:
+        // The focus a window gets when it first opens is no return from a pause.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            focus_ = false;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            focus_ = false, everLostFocus_ = true;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && everLostFocus_)
             focus_ = true;
         break;
     default:

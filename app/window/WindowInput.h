@@ -48,6 +48,7 @@ private:
     bool fedRun_ = false;
     int backPresses_ = 0;
     std::optional<bool> focus_;
+    bool everLostFocus_ = false;
     glm::ivec2 fedScreen_{0};
 };
 

@@ -2,6 +2,7 @@
 #include "app/window/SceneView.h"
 #include "app/window/WindowSteps.h"
 #include "app/window/WindowedPlay.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/Content.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/Entity.h"
@@ -14,8 +15,11 @@
 #include "engine/render/Camera.h"
 #include "engine/scenario/Scenario.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Texture.h"
 #include "engine/ui/UiRect.h"
 #include "game/ai/EnemyAI.h"
 #include "tests/app/window/VirtualDisplay.h"
@@ -210,6 +214,15 @@ TEST_F(Window, TheGuardDemoShowsTheFloorAndEachGuardInItsStatesColour) {
     guard->setActive(false);
     session->present();
     EXPECT_FALSE(litFrom(pixelAt(middle), attack));
+
+    // The debug overlay opens over the top-left corner and leaves it as it was when closed.
+    const glm::vec4 corner = session->window().pixel(60, 720 - 60);
+    session->window().setOverlayShown(true);
+    frames(1, true);
+    EXPECT_NE(session->window().pixel(60, 720 - 60), corner);
+    session->window().setOverlayShown(false);
+    frames(1, true);
+    EXPECT_EQ(session->window().pixel(60, 720 - 60), corner);
 }
 
 TEST_F(Window, ALeftClickOnPlayGivesTheTraceOfTappingIt) {
@@ -301,6 +314,85 @@ TEST_F(Window, ARecordedSessionReplaysHeadlessToTheSameTrace) {
     ASSERT_TRUE(settings);
     ASSERT_TRUE(engine::Scenario::run(*settings));
     EXPECT_EQ(engine::Trace::lines(), played);
+}
+
+TEST_F(Window, AMissingPictureIsAPlainRectangleAndARawImageShowsItsTexture) {
+    open(640, 360);
+    engine::Entity& canvas = engine::World::get().createEntity("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    const auto element = [&](const char* name, glm::vec2 at) -> engine::Entity& {
+        engine::Entity& e = engine::World::get().createEntity(name, &canvas);
+        auto& rect = e.addComponent<engine::UiRect>();
+        rect.setAnchor({0, 0});
+        rect.setPosition(at);
+        rect.setSize({400, 400});
+        return e;
+    };
+    auto& missing = element("Missing", {400, 540}).addComponent<engine::Image>();
+    missing.setSprite(engine::Sprite(engine::ResourcePath{"ItemsImage/NoSuchPicture"}));
+    missing.setColor({0.9f, 0.1f, 0.2f, 1.0f});
+    ASSERT_FALSE(missing.sprite().hasPicture());
+    // A picture drawn at run time, as a security camera fills its view: the window shows its pixels.
+    auto view = engine::Texture::create("CameraView", 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            view->setPixel(x, y, {0.1f, 0.8f, 0.3f, 1.0f});
+    element("View", {1400, 540}).addComponent<engine::RawImage>().setTexture(view);
+    frames(1, true);
+
+    const auto at = [&](const char* path) {
+        const glm::vec2 c = *engine::UiRect::screenCentreOf(path);
+        return glm::vec3(session->window().pixel(int(c.x), int(c.y)));
+    };
+    EXPECT_TRUE(near(at("Canvas/Missing"), {0.9f, 0.1f, 0.2f}, 0.02f));
+    EXPECT_TRUE(near(at("Canvas/View"), {0.1f, 0.8f, 0.3f}, 0.02f));
+    // Drawn again when it changes.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            view->setPixel(x, y, {0.2f, 0.2f, 0.9f, 1.0f});
+    session->present();
+    EXPECT_TRUE(near(at("Canvas/View"), {0.2f, 0.2f, 0.9f}, 0.02f));
+}
+
+// SDL's disk driver writes what the device would play to a file, at the speed of the clock.
+TEST_F(Window, TheMenuMusicComesOutOfTheDeviceUntilItIsMuted) {
+    const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "device.raw";
+    std::filesystem::remove(out);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    app::WindowSettings settings;
+    settings.width = 320;
+    settings.height = 180;
+    settings.vsync = false;
+    std::string error;
+    session = app::WindowSession::open(settings, error);
+    ASSERT_TRUE(session) << error;
+    ASSERT_TRUE(engine::Content::loadScene("Scenes/Menu.json").ok());
+    engine::AudioSource* music = engine::World::get().find("MenuMusic")->getComponent<engine::AudioSource>();
+    frames(2, true);
+    ASSERT_TRUE(music->isPlaying());
+    SDL_Delay(400);
+    music->setMute(true);
+    frames(1, true);
+    SDL_Delay(400);
+    session.reset(); // closes the device: the file is complete
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream in(out, std::ios::binary);
+    std::vector<float> samples;
+    for (float f; in.read(reinterpret_cast<char*>(&f), sizeof f);)
+        samples.push_back(f);
+    ASSERT_GT(samples.size(), 44100u); // more than half a second of stereo frames
+    const auto loudest = [&](std::size_t from, std::size_t to) {
+        float peak = 0;
+        for (std::size_t i = from; i < to; ++i)
+            peak = std::max(peak, std::abs(samples[i]));
+        return peak;
+    };
+    // The first stretch carries the theme at its volume; the last, after muting, is silent.
+    EXPECT_GT(loudest(0, samples.size() / 3), 0.05f);
+    EXPECT_EQ(loudest(samples.size() - 8820, samples.size()), 0.0f);
 }
 
 } // namespace
