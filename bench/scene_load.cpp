@@ -80,18 +80,17 @@ void FlatScenePlain(benchmark::State& state) {
 void FlatSceneColliders(benchmark::State& state) {
     FlatScene(state, true);
 }
-BENCHMARK(FlatScenePlain)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", bench::fastest);
-BENCHMARK(FlatSceneColliders)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", bench::fastest);
+
+// Both at 10,000 and 100,000 objects, keeping the fastest repetition.
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)
+        ->Arg(100000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->ComputeStatistics("min", bench::fastest);
+}
+BENCHMARK(FlatScenePlain)->Apply(sizes);
+BENCHMARK(FlatSceneColliders)->Apply(sizes);
 
 } // namespace
 

@@ -285,9 +285,14 @@ private:
     // Marks the outermost raise, whose end clears the removed entries and appends the added ones.
     class Walk {
     public:
-        [[gnu::always_inline]] explicit Walk(Event& event) : event_(event) { ++event_.depth_; }
+        // Raises nest, so the depth a raise found is the one it leaves: restored, not decremented, so that
+        // one raise's end and the next one's start are not a chain of read-modify-writes.
+        [[gnu::always_inline]] explicit Walk(Event& event) : event_(event), outer_(event.depth_) {
+            event_.depth_ = outer_ + 1;
+        }
         [[gnu::always_inline]] ~Walk() {
-            if (--event_.depth_ == 0 && (event_.retired_ != 0 || !event_.added_.empty()))
+            event_.depth_ = outer_;
+            if (outer_ == 0 && (event_.retired_ != 0 || !event_.added_.empty()))
                 event_.settle();
         }
         Walk(const Walk&) = delete;
@@ -295,6 +300,7 @@ private:
 
     private:
         Event& event_;
+        const int outer_;
     };
 
     template <auto Method>

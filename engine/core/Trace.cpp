@@ -38,6 +38,7 @@ void Trace::record(std::string_view kind, std::string_view text) {
     if (kept.size() < capacity_) {
         kept.push_back(std::move(line));
         kept_ = kept.size();
+        refresh();
     }
 }
 
@@ -47,14 +48,17 @@ const std::vector<std::string>& Trace::lines() {
 void Trace::clear() {
     kept.clear();
     kept_ = 0;
+    refresh();
 }
 void Trace::echoTo(std::FILE* out) {
     (void)registered;
     echo_ = out;
+    refresh();
 }
 void Trace::setCapacity(std::size_t lines) {
     (void)registered;
     capacity_ = lines;
+    refresh();
 }
 
 std::vector<std::string> Trace::find(std::string_view kind, std::string_view prefix) {

@@ -15,7 +15,7 @@ public:
     static void record(std::string_view kind, std::string_view text);
     // Whether a line recorded now would be echoed or kept. Callers on hot paths ask first, so that they
     // format nothing the trace would drop.
-    static bool keeps() { return echo_ != nullptr || kept_ < capacity_; }
+    static bool keeps() { return keeps_; }
 
     static const std::vector<std::string>& lines();
     static void clear();
@@ -28,10 +28,12 @@ public:
     static std::vector<std::string> find(std::string_view kind, std::string_view prefix = {});
 
 private:
-    // Mirrors of the trace's state, inline so that keeps() costs two loads.
+    static void refresh() { keeps_ = echo_ != nullptr || kept_ < capacity_; }
+
     static inline constinit std::FILE* echo_ = nullptr;
     static inline constinit std::size_t kept_ = 0;
     static inline constinit std::size_t capacity_ = std::size_t(-1);
+    static inline constinit bool keeps_ = true; // what keeps() says, refreshed on every change of the above
 };
 
 } // namespace engine

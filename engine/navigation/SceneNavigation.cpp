@@ -22,6 +22,7 @@ struct State {
     std::shared_ptr<const NavMesh> mesh;
     std::unique_ptr<NavCrowd> crowd;
     std::vector<Ref<NavAgent>> agents; // enabled agents, in the order they were enabled
+    std::vector<NavAgent*> stepping;   // the live ones, for step(); kept for its capacity
     bool geometryChanged = false;
 };
 State& state() {
@@ -45,11 +46,16 @@ std::vector<T*> enabledInWorld() {
     return found;
 }
 
-std::vector<NavAgent*> liveAgents() {
-    std::vector<NavAgent*> agents;
+void liveAgents(std::vector<NavAgent*>& agents) {
+    agents.clear();
     for (const Ref<NavAgent>& a : state().agents)
         if (NavAgent* agent = a.get())
             agents.push_back(agent);
+}
+
+std::vector<NavAgent*> liveAgents() {
+    std::vector<NavAgent*> agents;
+    liveAgents(agents);
     return agents;
 }
 
@@ -143,7 +149,9 @@ void SceneNavigation::step(float dt) {
     State& s = state();
     if (s.geometryChanged)
         rebuild(true);
-    const std::vector<NavAgent*> agents = liveAgents();
+    // Nothing called from here adds or removes agents.
+    std::vector<NavAgent*>& agents = s.stepping;
+    liveAgents(agents);
     NavCrowd* current = s.crowd.get();
     if (!current) {
         for (NavAgent* agent : agents)

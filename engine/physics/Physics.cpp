@@ -9,7 +9,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace engine {
@@ -24,8 +23,15 @@ struct State {
     State() : world(std::make_unique<PhysicsWorld>()) { world->setTriggerHandler(deliver); }
 
     std::unique_ptr<PhysicsWorld> world;
-    std::vector<ObjectId> moved; // entities whose transforms changed since the last sync
+    // By the entity's object slot index: its registered colliders, and the id it was last listed in
+    // `moved` under, with the sync round that listing is for.
+    std::vector<std::vector<Collider*>> byEntity;
+    std::vector<ObjectId> listedAs;
+    std::vector<std::uint64_t> listedFor;
+    std::vector<ObjectId> moved;   // entities whose transforms changed since the last sync, each once
+    std::vector<ObjectId> syncing; // the list sync() walks; kept for its capacity
     std::uint64_t syncStamp = 0;
+    std::size_t changes = 0;   // transform changes heard since the last sync
     std::size_t colliders = 0; // registered now
 };
 // Never destroyed: the world's entities, torn down at program exit after the statics made later than
@@ -41,7 +47,7 @@ std::uint64_t keyOf(const Entity& e) {
 }
 
 Collider* colliderOf(ColliderId id) {
-    return static_cast<Collider*>(state().world->desc(id).user);
+    return static_cast<Collider*>(state().world->user(id));
 }
 
 // Both sides of a contact change hear of it, except a side that is going away. A side whose collider
@@ -60,13 +66,30 @@ void deliver(const TriggerEvent& e) {
         other->entity().sendTrigger(e.phase, *trigger);
 }
 
+bool hasColliders(const State& s, std::uint32_t entity) {
+    return entity < s.byEntity.size() && !s.byEntity[entity].empty();
+}
+
 void onTransformChanged(Transform& changed) {
     State& s = state();
     if (s.colliders == 0)
         return;
-    s.moved.push_back(changed.entity().id());
-    // Steps and queries drain the list; without them (a paused game) it must not grow for ever.
-    if (s.moved.size() >= kMovedBeforeSync + 4 * s.colliders)
+    const ObjectId id = changed.entity().id();
+    // Nothing below it to move, or already listed for the coming sync.
+    if (changed.childCount() == 0 && !hasColliders(s, id.index))
+        return;
+    if (id.index >= s.listedAs.size()) {
+        s.listedAs.resize(std::size_t(id.index) + 1);
+        s.listedFor.resize(std::size_t(id.index) + 1, 0);
+    }
+    if (s.listedAs[id.index] != id || s.listedFor[id.index] != s.syncStamp + 1) {
+        s.listedAs[id.index] = id;
+        s.listedFor[id.index] = s.syncStamp + 1;
+        s.moved.push_back(id);
+    }
+    // Steps and queries sync; without them (a paused game) the collision world still follows, now and
+    // then.
+    if (++s.changes >= kMovedBeforeSync + 4 * s.colliders)
         Physics::sync();
 }
 
@@ -80,21 +103,15 @@ void install() {
     (void)registered;
 }
 
-template <class Visit>
-void eachEntityBelow(Entity& root, Visit&& visit) {
-    visit(root);
-    for (Transform* child : root.transform().children())
-        eachEntityBelow(child->entity(), visit);
-}
-
+// `visit` must not register or unregister colliders.
 template <class Visit>
 void eachColliderBelow(Entity& root, Visit&& visit) {
-    eachEntityBelow(root, [&](Entity& e) {
-        for (const auto& c : e.components())
-            if (auto* collider = dynamic_cast<Collider*>(c.get());
-                collider && !collider->colliderId().isNull())
-                visit(*collider);
-    });
+    const State& s = state();
+    if (hasColliders(s, root.id().index))
+        for (Collider* c : s.byEntity[root.id().index])
+            visit(*c);
+    for (Transform* child : root.transform().children())
+        eachColliderBelow(child->entity(), visit);
 }
 
 bool live(const Component* c) {
@@ -118,6 +135,10 @@ void Physics::attach(Collider& collider) {
     State& s = state();
     collider.id_ = s.world->add(collider.describe(), collider.pose());
     ++s.colliders;
+    const std::uint32_t entity = collider.entity().id().index;
+    if (entity >= s.byEntity.size())
+        s.byEntity.resize(std::size_t(entity) + 1);
+    s.byEntity[entity].push_back(&collider);
 }
 
 void Physics::detach(Collider& collider) {
@@ -127,6 +148,7 @@ void Physics::detach(Collider& collider) {
     ColliderId id = collider.id_;
     collider.id_ = {};
     --s.colliders;
+    std::erase(s.byEntity[collider.entity().id().index], &collider);
     s.world->remove(id);
 }
 
@@ -138,7 +160,12 @@ void Physics::reshape(Collider& collider) {
 
 void Physics::bodiesChanged(Entity& entity) {
     PhysicsWorld& w = *state().world;
-    eachColliderBelow(entity, [&](Collider& c) { w.setDesc(c.id_, c.describe()); });
+    // A changed description can end trigger contacts, whose handlers may add or remove colliders.
+    std::vector<Collider*> below;
+    eachColliderBelow(entity, [&](Collider& c) { below.push_back(&c); });
+    for (Collider* c : below)
+        if (!c->id_.isNull())
+            w.setDesc(c->id_, c->describe());
 }
 
 void Physics::describeBody(const Entity& entity, ColliderDesc& desc) {
@@ -167,19 +194,13 @@ std::uint64_t Physics::ownerOf(const Entity& entity) {
 
 void Physics::sync() {
     State& s = state();
+    s.changes = 0;
     if (s.moved.empty())
         return;
-    std::vector<ObjectId> moved = std::move(s.moved);
-    s.moved.clear();
-    // An entity set several times since the last sync is walked once.
-    auto order = [](ObjectId a, ObjectId b) {
-        return a.index != b.index ? a.index < b.index : a.generation < b.generation;
-    };
-    std::sort(moved.begin(), moved.end(), order);
-    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    s.syncing.swap(s.moved);
     std::uint64_t stamp = ++s.syncStamp;
-    for (ObjectId id : moved) {
-        auto* e = dynamic_cast<Entity*>(Object::resolve(id));
+    for (ObjectId id : s.syncing) {
+        auto* e = static_cast<Entity*>(Object::resolve(id)); // only entities are listed
         if (!e)
             continue;
         eachColliderBelow(*e, [&](Collider& c) {
@@ -189,6 +210,7 @@ void Physics::sync() {
             s.world->setPose(c.id_, c.pose());
         });
     }
+    s.syncing.clear();
 }
 
 void Physics::step() {

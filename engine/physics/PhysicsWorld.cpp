@@ -91,6 +91,7 @@ struct PhysicsWorld::Impl {
     std::vector<Probe> probe;
     std::vector<Role> role;
     std::vector<Cold> cold;
+    std::vector<void*> users; // desc.user, by slot
     std::vector<std::uint32_t> freeSlots;
     std::size_t live = 0;
     std::uint32_t nextSerial = 1;
@@ -242,9 +243,11 @@ ColliderId PhysicsWorld::add(const ColliderDesc& desc, const Pose& pose) {
         w.cold.emplace_back();
         w.probe.emplace_back();
         w.role.emplace_back();
+        w.users.emplace_back();
     }
     Cold& c = w.cold[slot];
     c.desc = desc;
+    w.users[slot] = desc.user;
     c.pose = placed;
     w.role[slot] = roleOf(desc);
     Probe& p = w.probe[slot];
@@ -273,6 +276,7 @@ void PhysicsWorld::remove(ColliderId id) {
     p.live = false;
     c.removing = false;
     c.desc = ColliderDesc{};
+    w.users[slot] = nullptr;
     if (++p.generation == 0)
         p.generation = 1;
     w.freeSlots.push_back(slot);
@@ -290,6 +294,10 @@ const ColliderDesc& PhysicsWorld::desc(ColliderId id) const {
     return impl_->cold[impl_->slotOf(id)].desc;
 }
 
+void* PhysicsWorld::user(ColliderId id) const {
+    return impl_->users[impl_->slotOf(id)];
+}
+
 void PhysicsWorld::setDesc(ColliderId id, const ColliderDesc& desc) {
     checkDesc(desc);
     Impl& w = *impl_;
@@ -305,6 +313,7 @@ void PhysicsWorld::setDesc(ColliderId id, const ColliderDesc& desc) {
     Cold& c = w.cold[slot];
     c.desc = desc;
     c.desc.enabled = on;
+    w.users[slot] = desc.user;
     const Role& r = w.role[slot] = roleOf(desc);
     if (on)
         w.grid.setTag(slot, r.layerBit);

@@ -43,6 +43,8 @@ public:
     std::size_t size() const;
 
     const ColliderDesc& desc(ColliderId id) const;
+    // desc(id).user, read from a table of its own: cheap for every collider a query returns.
+    void* user(ColliderId id) const;
     // Any field may change; switching `enabled` off ends contacts as setEnabled(id, false) does.
     void setDesc(ColliderId id, const ColliderDesc& desc);
     // Off: out of every query, and its trigger contacts end at once (exits reach the handler inside

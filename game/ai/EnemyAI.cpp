@@ -94,11 +94,11 @@ void EnemyAI::onCreate() {
 }
 
 void EnemyAI::onEnable() {
-    currentBehaviour.subscribe(*this, &EnemyAI::UpdateBehaviour);
+    currentBehaviour.subscribe<&EnemyAI::UpdateBehaviour>(*this);
 }
 
 void EnemyAI::onDisable() {
-    currentBehaviour.unsubscribe(*this, &EnemyAI::UpdateBehaviour);
+    currentBehaviour.unsubscribe<&EnemyAI::UpdateBehaviour>(*this);
 }
 
 void EnemyAI::onUpdate() {
