@@ -14,7 +14,7 @@ struct Options {
     std::uint64_t seed = 1;
     bool memoryStore = false;
     bool offline = false;                        // the network reads as unreachable
-    bool headless = true;                        // no window: scripted input, repeatable timing
+    bool headless = true;                        // no window: repeatable timing
     ads::AdOverride ads = ads::AdOverride::None; // how the simulated ad network serves every unit
 };
 

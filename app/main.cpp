@@ -1,7 +1,9 @@
 #include "app/Setup.h"
+#include "app/window/WindowedPlay.h"
 #include "engine/content/Content.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -9,11 +11,52 @@
 #include "platform/analytics/Analytics.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace {
+
+// Bounds of the headless run's flags. A frame longer than a second would run 50 physics steps at once; a
+// day of game time is far beyond any run we need, and keeps every run finite.
+constexpr double minFrameTime = 0.001;
+constexpr double maxFrameTime = 1.0;
+constexpr double maxSeconds = 86400.0;
+
+// A number given on the command line: finite and within [low, high] (`low` itself excluded when
+// `lowOpen`), else CLI11 reports the message as the option's error.
+CLI::Validator finiteWithin(double low, double high, bool lowOpen) {
+    auto check = [=](const std::string& text) -> std::string {
+        const std::string outside =
+            fmt::format("{} is outside {}{}, {}]", text, lowOpen ? "(" : "[", low, high);
+        double value = 0;
+        try {
+            std::size_t used = 0;
+            value = std::stod(text, &used);
+            if (used != text.size())
+                return fmt::format("\"{}\" is not a number", text);
+        } catch (const std::out_of_range&) {
+            return outside;
+        } catch (const std::invalid_argument&) {
+            return fmt::format("\"{}\" is not a number", text);
+        }
+        const bool aboveLow = lowOpen ? value > low : value >= low;
+        return std::isfinite(value) && aboveLow && value <= high ? std::string() : outside;
+    };
+    return CLI::Validator(check, fmt::format("NUMBER in {}{}, {}]", lowOpen ? "(" : "[", low, high));
+}
+
+// Everything the program printed must have reached standard output: a trace cut short by a full disk or a
+// closed pipe is a failed run, not a quiet success.
+int finish(int code) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return code;
+    std::fprintf(stderr, "stealth: cannot write to standard output: %s\n", std::strerror(errno));
+    return code == 0 ? 1 : code;
+}
 
 int validate(const std::string& path) {
     app::registerEverything();
@@ -25,16 +68,61 @@ int validate(const std::string& path) {
     return faults.empty() ? 0 : 1;
 }
 
-int play(const app::Options& options, bool headless, double seconds, float frameTime) {
+// "WxH", each 1..16384; false for anything else.
+bool parseWindowSize(const std::string& text, app::WindowSettings& out) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
+    out.width = w;
+    out.height = h;
+    return true;
+}
+
+struct WindowFlags {
+    app::WindowSettings window;
+    bool secondsGiven = false;
+    std::string screenshot, record;
+};
+
+bool hasDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+int play(const app::Options& options, bool headless, double seconds, float frameTime,
+         const WindowFlags& flags) {
+    std::string why = "no display";
+    if (!headless && hasDisplay()) {
+        app::startProgram(options);
+        engine::Trace::echoTo(stdout);
+        if (!engine::Scenes::loadFirst()) {
+            app::stopProgram();
+            return 1;
+        }
+        app::PlaySettings settings;
+        settings.window = flags.window;
+        settings.frameTime = frameTime;
+        if (flags.secondsGiven || !flags.screenshot.empty())
+            settings.seconds = seconds;
+        settings.screenshot = flags.screenshot;
+        settings.record = flags.record;
+        settings.seed = options.seed;
+        if (std::optional<int> code = app::playWindowed(settings, why)) {
+            app::stopProgram();
+            return *code;
+        }
+        app::stopProgram();
+        engine::Reset::all();
+    }
+    if (!flags.screenshot.empty()) {
+        std::fprintf(stderr, "stealth: a screenshot needs a window: %s\n", why.c_str());
+        return 1;
+    }
     if (!headless)
-        std::fprintf(stderr, "stealth: %s; playing headless for %.0f s of game time\n",
-                     std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
-                         ? "there is no windowed view yet"
-                         : "no display",
-                     seconds);
-    app::startProgram(options);
+        std::fprintf(stderr, "stealth: %s; playing headless for %g s of game time\n", why.c_str(), seconds);
     engine::Trace::echoTo(stdout);
     engine::Trace::setCapacity(0);
+    app::startProgram(options);
     bool ok = engine::Scenes::loadFirst();
     if (ok)
         engine::World::get().advance(seconds, frameTime);
@@ -42,10 +130,8 @@ int play(const app::Options& options, bool headless, double seconds, float frame
     return ok ? 0 : 1;
 }
 
-int runScenario(const app::Options& options, const std::string& file) {
+int runScenario(const app::Options& options, const std::string& file, const WindowFlags* windowed) {
     app::registerEverything();
-    if (!options.contentDir.empty())
-        engine::Content::setRoot(options.contentDir);
     engine::ContentFaults faults;
     auto settings = engine::Scenario::read(std::filesystem::absolute(file), faults);
     for (const auto& f : faults)
@@ -55,10 +141,23 @@ int runScenario(const app::Options& options, const std::string& file) {
     app::Options opts = options;
     if (settings->seed)
         opts.seed = *settings->seed;
-    app::startProgram(opts);
     engine::Trace::echoTo(stdout);
     engine::Trace::setCapacity(0);
-    bool ok = engine::Scenario::run(*settings);
+    app::startProgram(opts);
+    bool ok = false;
+    if (windowed) {
+        std::string why;
+        std::optional<bool> ran = app::runWithWindow(
+            windowed->window, [&] { return engine::Scenario::run(*settings); }, why);
+        if (!ran) {
+            std::fprintf(stderr, "stealth: %s; running headless\n", why.c_str());
+            ok = engine::Scenario::run(*settings);
+        } else {
+            ok = *ran;
+        }
+    } else {
+        ok = engine::Scenario::run(*settings);
+    }
     app::stopProgram();
     return ok ? 0 : 1;
 }
@@ -78,6 +177,8 @@ int printAnalytics(const app::Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Error lines (a damaged preference file, a data folder that cannot be opened) show from the start.
+    engine::Log::echoToStderr(true);
     CLI::App cli{"stealth: a first-person stealth game"};
     cli.require_subcommand(1);
     cli.fallthrough(); // global options may follow the subcommand
@@ -95,13 +196,32 @@ int main(int argc, char** argv) {
     bool headless = false;
     double seconds = 30;
     float frameTime = 1.0f / 60.0f;
-    playCmd->add_flag("--headless", headless, "no window: scripted input, the trace on standard output");
-    playCmd->add_option("--seconds", seconds, "game time to run headless")->check(CLI::PositiveNumber);
-    playCmd->add_option("--frame-time", frameTime, "seconds per frame headless")->check(CLI::PositiveNumber);
+    playCmd->add_flag("--headless", headless,
+                      "no window and no input: the game runs on its own, the trace on standard output");
+    playCmd->add_option("--seconds", seconds, "game time to run headless, in (0, 86400]")
+        ->check(finiteWithin(0, maxSeconds, true));
+    playCmd->add_option("--frame-time", frameTime, "seconds per frame headless, in [0.001, 1]")
+        ->check(finiteWithin(minFrameTime, maxFrameTime, false));
+    WindowFlags windowFlags;
+    const CLI::Validator windowSize(
+        [](std::string& text) {
+            app::WindowSettings s;
+            return parseWindowSize(text, s) ? std::string() : std::string("takes WxH, each 1 to 16384");
+        },
+        "WxH");
+    std::string windowSizeText;
+    playCmd->add_option("--window", windowSizeText, "window size (default 1280x720)")->check(windowSize);
+    playCmd->add_option("--screenshot", windowFlags.screenshot,
+                        "write the window's image at --seconds, then exit");
+    playCmd->add_option("--record", windowFlags.record, "write the session's input as a scenario");
 
     auto* runCmd = cli.add_subcommand("run", "run a scenario headless and print its trace");
     std::string scenario;
     runCmd->add_option("scenario", scenario, "scenario file")->required();
+    std::string runWindowText;
+    runCmd
+        ->add_option("--window", runWindowText, "run it in a window of this size (WxH), drawing every frame")
+        ->check(windowSize);
 
     auto* validateCmd = cli.add_subcommand("validate", "check content files and print every fault");
     std::string validatePath;
@@ -110,21 +230,38 @@ int main(int argc, char** argv) {
     auto* analyticsCmd =
         cli.add_subcommand("analytics", "print the analytics events stored in the data directory");
 
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "stealth: %s\n", e.what());
+        return 2;
+    }
     options.dataDir = dataDir;
-    options.contentDir = contentDir;
+    // Content paths are resolved against the root, so the root itself must not be relative.
     if (!contentDir.empty())
-        engine::Content::setRoot(contentDir);
+        options.contentDir = std::filesystem::absolute(contentDir);
+    if (!options.contentDir.empty())
+        engine::Content::setRoot(options.contentDir);
     if (!adsMode.empty())
         options.ads = *ads::parseOverride(adsMode);
 
     if (*analyticsCmd)
-        return printAnalytics(options);
+        return finish(printAnalytics(options));
     if (*validateCmd)
-        return validate(validatePath);
-    if (*playCmd)
-        return play(options, headless, seconds, frameTime);
-    if (*runCmd)
-        return runScenario(options, scenario);
+        return finish(validate(validatePath));
+    if (*playCmd) {
+        parseWindowSize(windowSizeText, windowFlags.window);
+        windowFlags.secondsGiven = playCmd->count("--seconds") > 0;
+        return finish(play(options, headless, seconds, frameTime, windowFlags));
+    }
+    if (*runCmd) {
+        WindowFlags runWindow;
+        parseWindowSize(runWindowText, runWindow.window);
+        return finish(runScenario(options, scenario, runWindowText.empty() ? nullptr : &runWindow));
+    }
     return 2;
 }

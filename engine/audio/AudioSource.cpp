@@ -35,8 +35,19 @@ float AudioSource::volume() const {
     return std::clamp(volume_, 0.0f, 1.0f);
 }
 
+// A volume read from content may lie outside the range: a change is what a listener hears change.
 void AudioSource::setVolume(float volume) {
+    const float before = this->volume();
     volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (volume_ != before)
+        Trace::record("sound", fmt::format("volume {} {}", entity().path(), volume_));
+}
+
+void AudioSource::setMute(bool mute) {
+    if (mute == mute_)
+        return;
+    mute_ = mute;
+    Trace::record("sound", fmt::format("mute {} {}", entity().path(), mute_));
 }
 
 void AudioSource::setMaxDistance(float distance) {

@@ -14,6 +14,8 @@ namespace engine {
 //   "stop <path> <clip>"     stopped before its end: stop(), a new clip, or the source disabled
 //   "end <path> <clip>"      a clip that does not loop reached its end
 //   "oneshot <path> <clip>"  a one-shot starts
+//   "mute <path> <bool>"     setMute() changed the mute flag
+//   "volume <path> <v>"      setVolume() changed the volume (the clamped value, shortest form)
 class AudioSource : public Component {
 public:
     AudioSource();
@@ -25,7 +27,7 @@ public:
     float volume() const; // [Limit: 0..1, clamped] default 1
     void setVolume(float volume);
     bool mute() const { return mute_; }
-    void setMute(bool mute) { mute_ = mute; }
+    void setMute(bool mute);
     bool loop() const { return loop_; }
     void setLoop(bool loop) { loop_ = loop; }
     // Plays when the source becomes enabled. default false
@@ -51,6 +53,15 @@ public:
     void playOneShot(AudioClipPtr clip);
     std::size_t oneShotsPlaying() const { return oneShots_.size(); }
 
+    // A one-shot playing: its clip, the seconds left of it, and the frame it started in.
+    struct OneShot {
+        AudioClipPtr clip;
+        double remaining;
+        std::int64_t startFrame;
+    };
+    // The one-shots playing now, oldest first; valid until the source next changes.
+    const std::vector<OneShot>& oneShots() const { return oneShots_; }
+
     static void registerType();
 
 protected:
@@ -59,11 +70,6 @@ protected:
     void onUpdate() override;
 
 private:
-    struct OneShot {
-        AudioClipPtr clip;
-        double remaining;
-        std::int64_t startFrame;
-    };
     void record(std::string_view what, const AudioClip& clip) const;
 
     AudioClipPtr clip_;

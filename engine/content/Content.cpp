@@ -80,9 +80,10 @@ std::string cycleText(const std::vector<std::string>& chain, const std::string& 
 // Reads one scene or template into the world, collecting faults; references resolve at the end.
 class Loader final : public ReadContext {
 public:
-    Loader(fs::path file, std::string text, ContentFaults& faults)
-        : file_(std::move(file)), name_(Content::displayName(file_)), text_(std::move(text)),
-          faults_(faults) {}
+    // `top`: the parent of the objects at the top of the file (nullptr for roots of the world).
+    Loader(fs::path file, std::string text, ContentFaults& faults, Entity* top)
+        : file_(std::move(file)), name_(Content::displayName(file_)), text_(std::move(text)), faults_(faults),
+          top_(top) {}
 
     void error(const Value& at, std::string message) override { fault(at.pointer(), std::move(message)); }
 
@@ -144,7 +145,7 @@ public:
         } else {
             e = &World::get().createEntity(name, parent);
         }
-        if (!parent)
+        if (parent == top_)
             roots_.push_back(e);
         readEntityFields(v, *e);
         if (const Value* comps = v.member("components")) {
@@ -170,6 +171,8 @@ public:
     std::vector<Entity*> finish() {
         for (auto& p : pending_)
             resolve(p);
+        for (const Checked& c : checked_)
+            runCheck(c);
         if (!faults_.empty()) {
             for (Entity* root : roots_)
                 if (Object::resolve(root->id()))
@@ -180,6 +183,26 @@ public:
     }
 
 private:
+    struct Checked {
+        ObjectId component;
+        const ComponentInfo* info;
+        const Value* at; // the component's object in the document
+    };
+
+    void runCheck(const Checked& c) {
+        auto* component = static_cast<Component*>(Object::resolve(c.component));
+        if (!component)
+            return;
+        std::vector<ContentCheck> found;
+        c.info->check(*component, found);
+        const Value* fields = c.at->member("fields");
+        for (ContentCheck& f : found) {
+            const Value* field =
+                fields && fields->isObject() && !f.field.empty() ? fields->member(f.field) : nullptr;
+            error(field ? *field : *c.at, fmt::format("{}: {}", c.info->name, f.message));
+        }
+    }
+
     struct Pending {
         std::string pointer;
         std::string path;
@@ -245,6 +268,8 @@ private:
             if (key != "type" && key != "enabled" && key != "fields")
                 error(member, fmt::format("unknown key \"{}\" (component fields go under \"fields\")", key));
         Component& c = e.attach(info->create());
+        if (info->check)
+            checked_.push_back({c.id(), info, &v});
         if (const Value* enabled = v.member("enabled")) {
             bool on = true;
             if (Codec<bool>::read(*enabled, on, this))
@@ -452,7 +477,9 @@ private:
     std::string text_;
     ContentFaults& faults_;
     std::vector<Pending> pending_;
+    std::vector<Checked> checked_;
     std::vector<Entity*> roots_;
+    Entity* top_ = nullptr;
 };
 
 fs::path resolveFile(const fs::path& file) {
@@ -466,7 +493,7 @@ Content::Result loadObjects(const fs::path& file, const std::string& text, const
     World& world = World::get();
     world.beginBatch();
     {
-        Loader loader(file, text, faults);
+        Loader loader(file, text, faults, parent);
         if (objects.isArray()) {
             for (const Value& o : objects.asArray())
                 loader.readObject(o, parent, depth);

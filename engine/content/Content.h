@@ -19,7 +19,9 @@ namespace engine {
 class Content {
 public:
     struct Result {
-        std::vector<Entity*> roots; // empty when there were faults
+        // The objects made at the top of the file (under the parent, when given); empty when there were
+        // faults.
+        std::vector<Entity*> roots;
         ContentFaults faults;
         bool ok() const { return faults.empty(); }
     };

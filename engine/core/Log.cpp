@@ -19,8 +19,8 @@ void write(bool error, std::string_view text) {
     (void)registered;
     state.lines.push_back({error, std::string(text)});
     Trace::record(error ? "error" : "log", text);
-    if (state.echo)
-        std::fprintf(stderr, "%s%.*s\n", error ? "error: " : "", int(text.size()), text.data());
+    if (state.echo && error)
+        std::fprintf(stderr, "error: %.*s\n", int(text.size()), text.data());
 }
 } // namespace
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 // Diagnostic lines: plain lines and error lines, nothing more. Each also goes to the trace ("log" and
-// "error" lines) and, when echoing is on, to standard error.
+// "error" lines); when echoing is on, error lines also go to standard error.
 class Log {
 public:
     struct Line {

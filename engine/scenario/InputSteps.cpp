@@ -22,11 +22,11 @@ bool point(const Value* v, glm::vec2& out, float limit = maxPixels) {
     return true;
 }
 
-// "frames" is optional (10); a value given must be an integer from 1 to maxFrames.
-std::optional<int> framesOf(const Value& step) {
+// "frames" is optional (byDefault); a value given must be an integer from 1 to maxFrames.
+std::optional<int> framesOf(const Value& step, int byDefault = 10) {
     const Value* f = step.member("frames");
     if (!f)
-        return 10;
+        return byDefault;
     if (f->isInt() && f->asInt() >= 1 && f->asInt() <= maxFrames)
         return int(f->asInt());
     return std::nullopt;
@@ -34,6 +34,18 @@ std::optional<int> framesOf(const Value& step) {
 
 std::string badFrames() {
     return fmt::format("\"frames\" takes an integer from 1 to {}", maxFrames);
+}
+
+// "finger": 1..9, default 1.
+bool fingerOf(const Value& step, int& finger) {
+    finger = 1;
+    const Value* f = step.member("finger");
+    if (!f)
+        return true;
+    if (!f->isInt() || f->asInt() < 1 || f->asInt() > ScriptedInput::kMaxFinger)
+        return false;
+    finger = int(f->asInt());
+    return true;
 }
 
 std::string pathOf(const Value& step, const char* key, std::string& out) {
@@ -81,6 +93,42 @@ void addInputSteps() {
             return error;
         if (!ScriptedInput::tapElement(path))
             return fmt::format("no UI element at \"{}\"", path);
+        return {};
+    });
+    Scenario::addStepKind("touchDown", [](const Value& step) -> std::string {
+        int finger = 1;
+        if (!fingerOf(step, finger))
+            return "\"finger\" takes 1 to 9";
+        const Value* at = step.member("touchDown");
+        glm::vec2 where;
+        if (at && at->isString())
+            return ScriptedInput::touchDownElement(at->asString(), finger)
+                       ? std::string()
+                       : fmt::format("no UI element at \"{}\"", at->asString());
+        if (!point(at, where))
+            return "\"touchDown\" takes a screen point [x, y] or a UI element path";
+        ScriptedInput::touchDown(where, finger);
+        return {};
+    });
+    Scenario::addStepKind("touchMove", [](const Value& step) -> std::string {
+        int finger = 1;
+        if (!fingerOf(step, finger))
+            return "\"finger\" takes 1 to 9";
+        glm::vec2 to;
+        if (!point(step.member("touchMove"), to))
+            return "\"touchMove\" takes a screen point [x, y]";
+        auto frames = framesOf(step, 1);
+        if (!frames)
+            return badFrames();
+        ScriptedInput::touchMove(to, *frames, finger);
+        return {};
+    });
+    Scenario::addStepKind("touchUp", [](const Value& step) -> std::string {
+        int finger = 1;
+        const Value* v = step.member("touchUp");
+        if (!v || !v->isBool() || !v->asBool() || !fingerOf(step, finger))
+            return "\"touchUp\" takes true, with an optional \"finger\" 1 to 9";
+        ScriptedInput::touchUp(finger);
         return {};
     });
     Scenario::addStepKind("drag", [](const Value& step) -> std::string {

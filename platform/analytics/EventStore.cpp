@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace analytics {
 
@@ -28,6 +30,16 @@ bool looksLikeDatabase(const std::filesystem::path& file) {
     std::streamsize length = in.gcount();
     return length == 0 ||
            (length == sizeof header && std::memcmp(header, "SQLite format 3", sizeof header) == 0);
+}
+
+bool syncFolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 std::string columnText(sqlite3_stmt* statement, int column) {
@@ -100,22 +112,27 @@ EventStore::Outcome EventStore::open(const std::filesystem::path& file, bool rea
     sqlite3_busy_timeout(next->db, 200);
     sqlite3_extended_result_codes(next->db, 1);
 
-    if (!readOnly) {
-        // A rollback journal keeps the file readable by a read-only reader while the game runs; FULL makes
-        // each commit reach the disk before it returns.
-        Outcome outcome = next->exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
-        if (!outcome.ok())
-            return outcome;
-    }
+    // The schema is checked before anything is set: a file that is not ours is left exactly as it was.
     Outcome outcome = next->checkSchema();
     if (!outcome.ok())
         return outcome;
+    if (!readOnly) {
+        // A rollback journal keeps the file readable by a read-only reader while the game runs. A commit
+        // in this mode is the journal's removal: EXTRA syncs the folder after it, so a committed batch
+        // survives a power loss, not only a crash.
+        outcome = next->exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA;");
+        if (!outcome.ok())
+            return outcome;
+    }
     if (!readOnly && !next->hasTable) {
         outcome = next->exec("CREATE TABLE events (seq INTEGER PRIMARY KEY, time REAL NOT NULL, "
                              "type TEXT NOT NULL, fields TEXT NOT NULL)");
         if (!outcome.ok())
             return outcome;
         next->hasTable = true;
+        // A new file's own name lives in the folder, which SQLite does not sync for the database file.
+        if (!file.empty() && !syncFolderOf(file))
+            return {Kind::Failed, "cannot sync the folder of the new store"};
     }
     if (!readOnly) {
         rc = sqlite3_prepare_v2(next->db, "INSERT INTO events (seq, time, type, fields) VALUES (?, ?, ?, ?)",

@@ -1,24 +1,15 @@
-#include "app/Setup.h"
 #include "engine/content/Content.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The shipped content, with every component type of the program registered.
-class ShippedContent : public testing::Test {
-protected:
-    void SetUp() override {
-        app::Options options;
-        options.memoryStore = true;
-        app::startProgram(options);
-    }
-    void TearDown() override { app::stopProgram(); }
-};
+using ShippedContent = ShippedScenario;
 
 TEST_F(ShippedContent, EveryContentFileIsValid) {
     engine::ContentFaults faults = engine::Content::validateAll();

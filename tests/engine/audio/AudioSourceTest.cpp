@@ -4,6 +4,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -124,6 +125,37 @@ TEST_F(Playback, VolumeAndRangeAreKept) {
     EXPECT_EQ(source->volume(), 0.25f);
     EXPECT_TRUE(source->mute());
     EXPECT_EQ(source->maxDistance(), 12.0f);
+}
+
+TEST_F(Playback, MuteAndVolumeChangesAreTracedOncePerChange) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> rows; // the sound rows it adds
+    };
+    const std::vector<Step> steps{
+        {"the default volume again", [&] { source->setVolume(1.0f); }, {}},
+        {"above the range reads as the default", [&] { source->setVolume(3.0f); }, {}},
+        {"half", [&] { source->setVolume(0.5f); }, {"0.000 sound volume Player/Child 0.5"}},
+        {"half again", [&] { source->setVolume(0.5f); }, {}},
+        {"below the range is silence",
+         [&] { source->setVolume(-2.0f); },
+         {"0.000 sound volume Player/Child 0"}},
+        {"muted", [&] { source->setMute(true); }, {"0.000 sound mute Player/Child true"}},
+        {"muted again", [&] { source->setMute(true); }, {}},
+        {"frames pass", [&] { frames(3); }, {}},
+        {"unmuted", [&] { source->setMute(false); }, {"0.300 sound mute Player/Child false"}},
+        {"full", [&] { source->setVolume(1.0f); }, {"0.300 sound volume Player/Child 1"}},
+    };
+    std::vector<std::string> expected;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        expected.insert(expected.end(), s.rows.begin(), s.rows.end());
+        EXPECT_EQ(sounds(), expected);
+    }
+    EXPECT_FALSE(source->mute());
+    EXPECT_EQ(source->volume(), 1.0f);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/scenario/InputSteps.h"
 
 #include <fmt/format.h>
 #include <fstream>
@@ -32,6 +34,7 @@ protected:
         static bool registered = false;
         if (!registered) {
             Registry::add<Counter>("Counter").operation("Add", &Counter::Add);
+            addInputSteps();
             registered = true;
         }
         dir = fs::temp_directory_path() / ("stealth-scenario-" + std::to_string(::getpid()));
@@ -161,6 +164,30 @@ TEST_F(ScenarioTest, AStepWithANumberOutOfBoundsStopsTheRunWithOneLine) {
         EXPECT_EQ(World::get().find("Walker")->transform().position(), glm::vec3(0.0f));
         World::get().clear();
     }
+}
+
+TEST_F(ScenarioTest, HeldFingerStepsTouchAndTheirFaultsAreNamed) {
+    ContentFaults faults;
+    auto s = read(R"({"scene": "scene.json", "frameTime": 0.1, "steps": [
+        {"touchDown": [10, 20], "finger": 2},
+        {"touchMove": [30, 20], "frames": 2, "finger": 2},
+        {"advance": 0.35}
+    ]})",
+                  faults);
+    ASSERT_TRUE(s) << faults[0].text();
+    ASSERT_TRUE(Scenario::run(*s));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::touch(0).fingerId, 2);
+    EXPECT_EQ(Input::touch(0).position, glm::vec2(30, 20));
+    for (const char* step : {R"({"touchUp": false})", R"({"touchDown": [1, 2], "finger": 0})",
+                             R"({"touchMove": "Box"})", R"({"touchDown": "Nowhere/At/All"})"}) {
+        auto bad = read(std::string(R"({"scene": "scene.json", "steps": [)") + step + "]}", faults);
+        ASSERT_TRUE(bad);
+        EXPECT_FALSE(Scenario::run(*bad)) << step;
+    }
+    EXPECT_TRUE(
+        Log::contains("scenario step /steps/0: \"touchUp\" takes true, with an optional \"finger\" 1 to 9"));
+    EXPECT_TRUE(Log::contains("scenario step /steps/0: \"finger\" takes 1 to 9"));
 }
 
 } // namespace

@@ -192,6 +192,14 @@ TEST_F(AnalyticsTest, UnreadableStoreIsMovedAsideWithOneErrorAndANewOneStarts) {
         sqlite3_exec(db, "CREATE TABLE events (id INTEGER, payload BLOB)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     };
+    // Another program's database in write-ahead mode: opening it must not switch its mode back.
+    auto otherWalDatabase = [](const fs::path& path) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.string().c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE notes (id INTEGER, text TEXT);", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(db);
+    };
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> spoil;
@@ -202,6 +210,7 @@ TEST_F(AnalyticsTest, UnreadableStoreIsMovedAsideWithOneErrorAndANewOneStarts) {
         {"not a database", [](const fs::path& path) { writeFile(path, std::string(4096, 'x')); },
          "analytics.sqlite.corrupt", true},
         {"another schema", otherSchema, "analytics.sqlite.corrupt-2", false},
+        {"another program's write-ahead database", otherWalDatabase, "analytics.sqlite.corrupt-3", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +230,7 @@ TEST_F(AnalyticsTest, UnreadableStoreIsMovedAsideWithOneErrorAndANewOneStarts) {
         EXPECT_NE(engine::Log::lines()[0].text.find("moved it aside to " + (dir / c.aside).string()),
                   std::string::npos)
             << engine::Log::lines()[0].text;
-        EXPECT_EQ(readFile(dir / c.aside), bytes) << "nothing is deleted";
+        EXPECT_TRUE(readFile(dir / c.aside) == bytes) << "nothing is deleted or changed";
         if (c.withJournal) {
             EXPECT_EQ(readFile(fs::path((dir / c.aside).string() + "-journal")), "journal of the bad file");
         }
