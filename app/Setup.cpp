@@ -1,6 +1,7 @@
 #include "app/Setup.h"
 
 #include "app/MessageStep.h"
+#include "app/window/WindowSteps.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/content/Content.h"
 #include "engine/content/Scenes.h"
@@ -14,18 +15,26 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RegisterRender.h"
 #include "engine/scenario/InputSteps.h"
 #include "engine/scenario/Scenario.h"
 #include "engine/ui/UiComponents.h"
 #include "game/ai/RegisterAi.h"
 #include "game/audio/RegisterAudio.h"
+#include "game/economy/RegisterEconomy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoadNextScene.h"
 #include "game/flow/RegisterFlow.h"
+#include "game/flow/RegisterLevel.h"
+#include "game/scripting/RegisterScripting.h"
+#include "game/flow/RegisterTutorial.h"
+#include "game/player/RegisterPlayer.h"
 #include "game/services/RegisterServices.h"
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/kit/RegisterKit.h"
+#include "platform/touch/RegisterTouch.h"
 #include "platform/tween/TweenComponents.h"
 
 namespace app {
@@ -51,8 +60,11 @@ void registerEverything() {
     engine::registerUiComponents();
     engine::registerAudioComponents();
     tween::registerTweenComponents();
+    touch::registerTouch();
+    kit::registerKit();
     engine::registerNavigation();
     engine::registerPhysics();
+    engine::registerRender();
     engine::NavSurface::setColliderReader(colliderBoxes);
     engine::Scenario::addContentChecker();
     engine::Scenes::addLoadStep(engine::SceneNavigation::sceneLoaded);
@@ -63,7 +75,13 @@ void registerEverything() {
     registerAudio();
     registerUi();
     registerAi();
+    registerEconomy();
+    registerScripting();
+    registerLevel();
     addMessageStep();
+    registerPlayer();
+    registerTutorial();
+    addWindowSteps();
 }
 
 void startProgram(const Options& options) {

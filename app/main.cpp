@@ -1,7 +1,9 @@
 #include "app/Setup.h"
+#include "app/window/WindowedPlay.h"
 #include "engine/content/Content.h"
 #include "engine/content/Scenes.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -70,13 +72,58 @@ int validate(const std::string& path) {
     return faults.empty() ? 0 : 1;
 }
 
-int play(const app::Options& options, bool headless, double seconds, float frameTime) {
+// "WxH", each 1..16384; false for anything else.
+bool parseWindowSize(const std::string& text, app::WindowSettings& out) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
+    out.width = w;
+    out.height = h;
+    return true;
+}
+
+struct WindowFlags {
+    app::WindowSettings window;
+    bool secondsGiven = false;
+    std::string screenshot, record;
+};
+
+bool hasDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+int play(const app::Options& options, bool headless, double seconds, float frameTime,
+         const WindowFlags& flags) {
+    std::string why = "no display";
+    if (!headless && hasDisplay()) {
+        app::startProgram(options);
+        engine::Trace::echoTo(stdout);
+        if (!engine::Scenes::loadFirst()) {
+            app::stopProgram();
+            return 1;
+        }
+        app::PlaySettings settings;
+        settings.window = flags.window;
+        settings.frameTime = frameTime;
+        if (flags.secondsGiven || !flags.screenshot.empty())
+            settings.seconds = seconds;
+        settings.screenshot = flags.screenshot;
+        settings.record = flags.record;
+        settings.seed = options.seed;
+        if (std::optional<int> code = app::playWindowed(settings, why)) {
+            app::stopProgram();
+            return *code;
+        }
+        app::stopProgram();
+        engine::Reset::all();
+    }
+    if (!flags.screenshot.empty()) {
+        std::fprintf(stderr, "stealth: a screenshot needs a window: %s\n", why.c_str());
+        return 1;
+    }
     if (!headless)
-        std::fprintf(stderr, "stealth: %s; playing headless for %g s of game time\n",
-                     std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
-                         ? "there is no windowed view yet"
-                         : "no display",
-                     seconds);
+        std::fprintf(stderr, "stealth: %s; playing headless for %g s of game time\n", why.c_str(), seconds);
     engine::Trace::echoTo(stdout);
     engine::Trace::setCapacity(0);
     app::startProgram(options);
@@ -87,7 +134,7 @@ int play(const app::Options& options, bool headless, double seconds, float frame
     return ok ? 0 : 1;
 }
 
-int runScenario(const app::Options& options, const std::string& file) {
+int runScenario(const app::Options& options, const std::string& file, const WindowFlags* windowed) {
     app::registerEverything();
     engine::ContentFaults faults;
     auto settings = engine::Scenario::read(std::filesystem::absolute(file), faults);
@@ -101,7 +148,20 @@ int runScenario(const app::Options& options, const std::string& file) {
     engine::Trace::echoTo(stdout);
     engine::Trace::setCapacity(0);
     app::startProgram(opts);
-    bool ok = engine::Scenario::run(*settings);
+    bool ok = false;
+    if (windowed) {
+        std::string why;
+        std::optional<bool> ran = app::runWithWindow(
+            windowed->window, [&] { return engine::Scenario::run(*settings); }, why);
+        if (!ran) {
+            std::fprintf(stderr, "stealth: %s; running headless\n", why.c_str());
+            ok = engine::Scenario::run(*settings);
+        } else {
+            ok = *ran;
+        }
+    } else {
+        ok = engine::Scenario::run(*settings);
+    }
     app::stopProgram();
     return ok ? 0 : 1;
 }
@@ -146,10 +206,26 @@ int main(int argc, char** argv) {
         ->check(finiteWithin(0, maxSeconds, true));
     playCmd->add_option("--frame-time", frameTime, "seconds per frame headless, in [0.001, 1]")
         ->check(finiteWithin(minFrameTime, maxFrameTime, false));
+    WindowFlags windowFlags;
+    const CLI::Validator windowSize(
+        [](std::string& text) {
+            app::WindowSettings s;
+            return parseWindowSize(text, s) ? std::string() : std::string("takes WxH, each 1 to 16384");
+        },
+        "WxH");
+    std::string windowSizeText;
+    playCmd->add_option("--window", windowSizeText, "window size (default 1280x720)")->check(windowSize);
+    playCmd->add_option("--screenshot", windowFlags.screenshot,
+                        "write the window's image at --seconds, then exit");
+    playCmd->add_option("--record", windowFlags.record, "write the session's input as a scenario");
 
     auto* runCmd = cli.add_subcommand("run", "run a scenario headless and print its trace");
     std::string scenario;
     runCmd->add_option("scenario", scenario, "scenario file")->required();
+    std::string runWindowText;
+    runCmd
+        ->add_option("--window", runWindowText, "run it in a window of this size (WxH), drawing every frame")
+        ->check(windowSize);
 
     auto* validateCmd = cli.add_subcommand("validate", "check content files and print every fault");
     std::string validatePath;
@@ -183,9 +259,15 @@ int main(int argc, char** argv) {
         return finish(printAnalytics(options));
     if (*validateCmd)
         return finish(validate(validatePath));
-    if (*playCmd)
-        return finish(play(options, headless, seconds, frameTime));
-    if (*runCmd)
-        return finish(runScenario(options, scenario));
+    if (*playCmd) {
+        parseWindowSize(windowSizeText, windowFlags.window);
+        windowFlags.secondsGiven = playCmd->count("--seconds") > 0;
+        return finish(play(options, headless, seconds, frameTime, windowFlags));
+    }
+    if (*runCmd) {
+        WindowFlags runWindow;
+        parseWindowSize(runWindowText, runWindow.window);
+        return finish(runScenario(options, scenario, runWindowText.empty() ? nullptr : &runWindow));
+    }
     return 2;
 }

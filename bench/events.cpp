@@ -1,6 +1,7 @@
 // Cost of raising an event against a plain loop over std::function handlers, with a count of heap
 // allocations made while raising (global operator new is replaced here to count them).
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/Fastest.h"
 #include "engine/core/Event.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -41,6 +42,12 @@ void countAllocations(benchmark::State& state, std::size_t before, bool mustBeZe
         state.SkipWithError("raising allocated");
 }
 
+// Every loop at 1, 10 and 100 handlers, keeping the fastest repetition: other work on the machine only
+// ever slows a run down.
+void listenerCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(10)->Arg(100)->ComputeStatistics("min", bench::fastest);
+}
+
 // The baseline: a plain loop over the handlers.
 void runLoop(benchmark::State& state, const std::vector<std::function<void(int)>>& handlers) {
     const std::size_t before = bench::allocationCount();
@@ -60,7 +67,7 @@ void BM_StdFunctionLoop(benchmark::State& state) {
         handlers.push_back([c](int v) { c->onValue(v); });
     runLoop(state, handlers);
 }
-BENCHMARK(BM_StdFunctionLoop)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_StdFunctionLoop)->Apply(listenerCounts);
 
 // The same loop with the liveness check the event does: handlers hold their component by handle.
 void BM_StdFunctionLoopChecked(benchmark::State& state) {
@@ -72,7 +79,7 @@ void BM_StdFunctionLoopChecked(benchmark::State& state) {
         });
     runLoop(state, handlers);
 }
-BENCHMARK(BM_StdFunctionLoopChecked)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_StdFunctionLoopChecked)->Apply(listenerCounts);
 
 void BM_EventRaise(benchmark::State& state) {
     engine::Event<int> event;
@@ -85,7 +92,7 @@ void BM_EventRaise(benchmark::State& state) {
     countAllocations(state, before, true);
     clearWorld();
 }
-BENCHMARK(BM_EventRaise)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_EventRaise)->Apply(listenerCounts);
 
 // Methods given at run time: called through a stored method pointer.
 void BM_EventRaiseStoredMethod(benchmark::State& state) {
@@ -99,9 +106,9 @@ void BM_EventRaiseStoredMethod(benchmark::State& state) {
     countAllocations(state, before, true);
     clearWorld();
 }
-BENCHMARK(BM_EventRaiseStoredMethod)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_EventRaiseStoredMethod)->Apply(listenerCounts);
 
-// A hub event: named, so each raise formats its trace text, with the trace keeping nothing.
+// A hub event: named, with the trace keeping nothing, so the raise formats no trace text.
 void BM_NamedEventRaiseTraceOff(benchmark::State& state) {
     engine::Event<bool> event("ShowGameObject");
     for (Counter* c : makeCounters(int(state.range(0))))
@@ -117,7 +124,7 @@ void BM_NamedEventRaiseTraceOff(benchmark::State& state) {
     engine::Trace::setCapacity(std::size_t(-1));
     clearWorld();
 }
-BENCHMARK(BM_NamedEventRaiseTraceOff)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_NamedEventRaiseTraceOff)->Apply(listenerCounts);
 
 // The same with the trace keeping its lines: the allocations are the trace's own lines.
 void BM_NamedEventRaiseTraceKept(benchmark::State& state) {
@@ -137,7 +144,7 @@ void BM_NamedEventRaiseTraceKept(benchmark::State& state) {
     engine::Trace::clear();
     clearWorld();
 }
-BENCHMARK(BM_NamedEventRaiseTraceKept)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_NamedEventRaiseTraceKept)->Apply(listenerCounts);
 
 } // namespace
 

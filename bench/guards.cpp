@@ -2,9 +2,11 @@
 // (a distance test, then its agent sent to the waypoint) and FindEnemy (an overlap sphere of the detection
 // radius, its colliders' tags compared), with the crowd moving them and the collision world following.
 // Measured through the game's EnemyAI on the engine's components (one whole frame: hooks, navigation step,
-// collider sync, animators), and as the same collision-world (Bullet) and crowd (Detour) calls made
-// directly on the same layout. Reports microseconds per guard per frame; goal: at most 1.25x the direct
-// calls.
+// collider sync, animators), and as the same calls made directly on the same layout: PhysicsWorld's
+// overlap sphere (our ground-plane grid and exact shape tests; no Bullet call), its pose updates (the grid,
+// plus a moved flag for Bullet's broadphase, which no cast here ever reads) and trigger pass (the grid),
+// and the Detour crowd through NavCrowd. Reports microseconds per guard per frame; goals: at most 1.25x
+// the direct calls at every count, and the cost per guard at 1,000 within 1.3x of the cost at 10.
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Reset.h"

@@ -33,3 +33,15 @@ endif()
 if(STEALTH_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# The windowed front end: SDL2 window and input, GL functions through libepoxy, Dear ImGui with its SDL2
+# and OpenGL 3 back ends (Debian builds them into libimgui; its font baking and the PNG writer come from
+# Debian's libstb).
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
+find_library(IMGUI_LIBRARY imgui REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+add_library(stealth_imgui INTERFACE)
+target_include_directories(stealth_imgui SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
+target_link_libraries(stealth_imgui INTERFACE ${IMGUI_LIBRARY} ${STB_LIBRARY} PkgConfig::SDL2 ${CMAKE_DL_LIBS})

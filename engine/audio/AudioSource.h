@@ -53,6 +53,15 @@ public:
     void playOneShot(AudioClipPtr clip);
     std::size_t oneShotsPlaying() const { return oneShots_.size(); }
 
+    // A one-shot playing: its clip, the seconds left of it, and the frame it started in.
+    struct OneShot {
+        AudioClipPtr clip;
+        double remaining;
+        std::int64_t startFrame;
+    };
+    // The one-shots playing now, oldest first; valid until the source next changes.
+    const std::vector<OneShot>& oneShots() const { return oneShots_; }
+
     static void registerType();
 
 protected:
@@ -61,11 +70,6 @@ protected:
     void onUpdate() override;
 
 private:
-    struct OneShot {
-        AudioClipPtr clip;
-        double remaining;
-        std::int64_t startFrame;
-    };
     void record(std::string_view what, const AudioClip& clip) const;
 
     AudioClipPtr clip_;

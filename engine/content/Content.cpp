@@ -22,6 +22,8 @@ struct State {
     fs::path root = STEALTH_DEFAULT_CONTENT_DIR;
     std::map<std::string, std::shared_ptr<const Value>, std::less<>> templates;
     std::map<std::string, std::string, std::less<>> templateTexts;
+    // Templates being read, outermost first: a template met again while it is read is a cycle.
+    std::vector<std::string> chain;
 };
 State& state() {
     static State s;
@@ -36,13 +38,52 @@ const bool registered = (Reset::add([] { state() = State{}; }), true);
 const char* const objectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
                                   "rotation", "scale", "components", "children", "template"};
 
-Content::Result instantiateImpl(std::string_view resourcePath, Entity* parent, bool dry);
+Content::Result instantiateImpl(std::string_view resourcePath, Entity* parent, bool dry, int depth);
+
+// Why a template path cannot be opened, or nothing: a path stays inside the content folder.
+std::string templatePathProblem(std::string_view resourcePath) {
+    fs::path relative{std::string(resourcePath)};
+    if (relative.is_absolute() || relative.has_root_name())
+        return fmt::format("template path \"{}\" must be relative to the content folder", resourcePath);
+    for (const auto& part : relative)
+        if (part == "..")
+            return fmt::format("template path \"{}\" leaves the content folder", resourcePath);
+    return {};
+}
+
+// Whether another fault of `file` is placed. Placing one scans the text, so past the limit a single line
+// says that the rest are left out.
+bool roomForFault(ContentFaults& faults, const std::string& file) {
+    const auto count =
+        std::count_if(faults.begin(), faults.end(), [&](const ContentFault& f) { return f.file == file; });
+    if (count < std::ptrdiff_t(Content::maxFaultsPerFile))
+        return true;
+    if (count == std::ptrdiff_t(Content::maxFaultsPerFile))
+        faults.push_back({file, "", 0, 0,
+                          fmt::format("more faults left out after the first {}", Content::maxFaultsPerFile)});
+    return false;
+}
+
+// One name per template file: "Levels/./A" and "Levels//A" are "Levels/A".
+std::string templateKey(std::string_view resourcePath) {
+    return fs::path(std::string(resourcePath)).lexically_normal().generic_string();
+}
+
+// The part of the chain from `key` on, closed by `key` again: "Levels/A -> Levels/B -> Levels/A".
+std::string cycleText(const std::vector<std::string>& chain, const std::string& key) {
+    std::string text;
+    for (auto it = std::find(chain.begin(), chain.end(), key); it != chain.end(); ++it)
+        text += *it + " -> ";
+    return text + key;
+}
 
 // Reads one scene or template into the world, collecting faults; references resolve at the end.
 class Loader final : public ReadContext {
 public:
-    Loader(fs::path file, std::string text, ContentFaults& faults)
-        : file_(std::move(file)), text_(std::move(text)), faults_(faults) {}
+    // `top`: the parent of the objects at the top of the file (nullptr for roots of the world).
+    Loader(fs::path file, std::string text, ContentFaults& faults, Entity* top)
+        : file_(std::move(file)), name_(Content::displayName(file_)), text_(std::move(text)), faults_(faults),
+          top_(top) {}
 
     void error(const Value& at, std::string message) override { fault(at.pointer(), std::move(message)); }
 
@@ -60,7 +101,12 @@ public:
             readBinding(item, into);
     }
 
-    Entity* readObject(const Value& v, Entity* parent) {
+    // `depth` counts from 1 at the outermost object of the scene or template, through nested templates.
+    Entity* readObject(const Value& v, Entity* parent, int depth) {
+        if (depth > Content::maxHierarchyDepth) {
+            error(v, fmt::format("objects nest deeper than {} levels", Content::maxHierarchyDepth));
+            return nullptr;
+        }
         if (!v.isObject()) {
             error(v, fmt::format("expected an object, found {}", v.typeName()));
             return nullptr;
@@ -76,23 +122,30 @@ public:
             std::string path;
             if (!Codec<std::string>::read(*t, path, this))
                 return nullptr;
-            Content::Result nested = instantiateImpl(path, parent, false);
+            if (std::string problem = templatePathProblem(path); !problem.empty()) {
+                error(*t, std::move(problem));
+                return nullptr;
+            }
+            const std::vector<std::string>& chain = state().chain;
+            if (std::string key = templateKey(path);
+                std::find(chain.begin(), chain.end(), key) != chain.end()) {
+                error(*t, fmt::format("template cycle: {}", cycleText(chain, key)));
+                return nullptr;
+            }
+            Content::Result nested = instantiateImpl(path, parent, false, depth);
             for (auto& f : nested.faults) {
-                f.message = fmt::format("{} (template used at {}:{})", f.message, Content::displayName(file_),
-                                        t->pointer());
+                f.message = fmt::format("{} (template used at {}:{})", f.message, name_, t->pointer());
                 faults_.push_back(std::move(f));
             }
             if (nested.roots.empty())
                 return nullptr;
             e = nested.roots.front();
-            created_.push_back(e->id());
             if (v.member("name"))
                 e->setName(name);
         } else {
             e = &World::get().createEntity(name, parent);
-            created_.push_back(e->id());
         }
-        if (!parent)
+        if (parent == top_)
             roots_.push_back(e);
         readEntityFields(v, *e);
         if (const Value* comps = v.member("components")) {
@@ -106,7 +159,7 @@ public:
         if (const Value* children = v.member("children")) {
             if (children->isArray()) {
                 for (const Value& c : children->asArray())
-                    readObject(c, e);
+                    readObject(c, e, depth + 1);
             } else {
                 error(*children, "expected an array of objects");
             }
@@ -118,6 +171,8 @@ public:
     std::vector<Entity*> finish() {
         for (auto& p : pending_)
             resolve(p);
+        for (const Checked& c : checked_)
+            runCheck(c);
         if (!faults_.empty()) {
             for (Entity* root : roots_)
                 if (Object::resolve(root->id()))
@@ -128,6 +183,26 @@ public:
     }
 
 private:
+    struct Checked {
+        ObjectId component;
+        const ComponentInfo* info;
+        const Value* at; // the component's object in the document
+    };
+
+    void runCheck(const Checked& c) {
+        auto* component = static_cast<Component*>(Object::resolve(c.component));
+        if (!component)
+            return;
+        std::vector<ContentCheck> found;
+        c.info->check(*component, found);
+        const Value* fields = c.at->member("fields");
+        for (ContentCheck& f : found) {
+            const Value* field =
+                fields && fields->isObject() && !f.field.empty() ? fields->member(f.field) : nullptr;
+            error(field ? *field : *c.at, fmt::format("{}: {}", c.info->name, f.message));
+        }
+    }
+
     struct Pending {
         std::string pointer;
         std::string path;
@@ -137,9 +212,10 @@ private:
     };
 
     void fault(std::string pointer, std::string message) {
+        if (!roomForFault(faults_, name_))
+            return;
         auto [line, column] = Json::locate(text_, pointer);
-        faults_.push_back(
-            {Content::displayName(file_), pointer.empty() ? "/" : pointer, line, column, std::move(message)});
+        faults_.push_back({name_, pointer.empty() ? "/" : pointer, line, column, std::move(message)});
     }
 
     void readEntityFields(const Value& v, Entity& e) {
@@ -192,6 +268,8 @@ private:
             if (key != "type" && key != "enabled" && key != "fields")
                 error(member, fmt::format("unknown key \"{}\" (component fields go under \"fields\")", key));
         Component& c = e.attach(info->create());
+        if (info->check)
+            checked_.push_back({c.id(), info, &v});
         if (const Value* enabled = v.member("enabled")) {
             bool on = true;
             if (Codec<bool>::read(*enabled, on, this))
@@ -307,16 +385,24 @@ private:
                 return wrong(*a);
             out = a->asBool();
             return true;
-        case ArgumentKind::Int:
+        case ArgumentKind::Int: {
+            int i = 0;
             if (!a->isInt())
                 return wrong(*a);
-            out = int(a->asInt());
+            if (!Codec<int>::read(*a, i, this))
+                return false;
+            out = i;
             return true;
-        case ArgumentKind::Float:
+        }
+        case ArgumentKind::Float: {
+            float f = 0;
             if (!a->isNumber())
                 return wrong(*a);
-            out = float(a->asNumber());
+            if (!Codec<float>::read(*a, f, this))
+                return false;
+            out = f;
             return true;
+        }
         case ArgumentKind::String:
             if (!a->isString())
                 return wrong(*a);
@@ -387,11 +473,13 @@ private:
     }
 
     fs::path file_;
+    std::string name_; // as faults name the file
     std::string text_;
     ContentFaults& faults_;
     std::vector<Pending> pending_;
+    std::vector<Checked> checked_;
     std::vector<Entity*> roots_;
-    std::vector<ObjectId> created_;
+    Entity* top_ = nullptr;
 };
 
 fs::path resolveFile(const fs::path& file) {
@@ -400,17 +488,17 @@ fs::path resolveFile(const fs::path& file) {
 
 // With `dry`, everything is removed again before the batch closes, so no hook of the content runs.
 Content::Result loadObjects(const fs::path& file, const std::string& text, const Value& objects,
-                            Entity* parent, ContentFaults& faults, bool dry) {
+                            Entity* parent, ContentFaults& faults, bool dry, int depth) {
     Content::Result result;
     World& world = World::get();
     world.beginBatch();
     {
-        Loader loader(file, text, faults);
+        Loader loader(file, text, faults, parent);
         if (objects.isArray()) {
             for (const Value& o : objects.asArray())
-                loader.readObject(o, parent);
+                loader.readObject(o, parent, depth);
         } else {
-            loader.readObject(objects, parent);
+            loader.readObject(objects, parent, depth);
         }
         result.roots = loader.finish();
     }
@@ -466,7 +554,7 @@ std::optional<Value> Content::readJson(const fs::path& file, ContentFaults& faul
     Json::Error error;
     auto value = Json::parse(text, &error);
     if (!value)
-        faults.push_back({displayName(full), "", error.line, error.column, error.message});
+        faults.push_back({displayName(full), error.pointer, error.line, error.column, error.message});
     if (textOut)
         *textOut = std::move(text);
     return value;
@@ -474,6 +562,8 @@ std::optional<Value> Content::readJson(const fs::path& file, ContentFaults& faul
 
 void Content::fault(ContentFaults& faults, const fs::path& file, const Value& at, std::string message) {
     fs::path full = resolveFile(file);
+    if (!roomForFault(faults, displayName(full)))
+        return;
     std::ifstream in(full, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -504,11 +594,15 @@ Content::Result loadSceneImpl(const fs::path& file, bool dry) {
         }
     if (!faults.empty())
         return {{}, faults};
-    return loadObjects(full, text, *objects, nullptr, faults, dry);
+    return loadObjects(full, text, *objects, nullptr, faults, dry, 1);
 }
 
-Content::Result instantiateImpl(std::string_view resourcePath, Entity* parent, bool dry) {
+Content::Result instantiateImpl(std::string_view path, Entity* parent, bool dry, int depth) {
     using Result = Content::Result;
+    if (std::string problem = templatePathProblem(path); !problem.empty())
+        return Result{{}, {{std::string(path), "", 0, 0, std::move(problem)}}};
+    const std::string key = templateKey(path);
+    const std::string_view resourcePath = key;
     State& s = state();
     auto it = s.templates.find(resourcePath);
     fs::path file = Content::resourceFile(resourcePath);
@@ -534,7 +628,10 @@ Content::Result instantiateImpl(std::string_view resourcePath, Entity* parent, b
     std::shared_ptr<const Value> doc = it->second;
     const std::string& text = s.templateTexts.find(resourcePath)->second;
     ContentFaults faults;
-    return loadObjects(file, text, *doc->member("template"), parent, faults, dry);
+    s.chain.push_back(key);
+    Result result = loadObjects(file, text, *doc->member("template"), parent, faults, dry, depth);
+    s.chain.pop_back();
+    return result;
 }
 } // namespace
 
@@ -543,7 +640,7 @@ Content::Result Content::loadScene(const fs::path& file) {
 }
 
 Content::Result Content::instantiate(std::string_view resourcePath, Entity* parent) {
-    return instantiateImpl(resourcePath, parent, false);
+    return instantiateImpl(resourcePath, parent, false, 1);
 }
 
 Content::Result Content::instantiate(std::string_view resourcePath, glm::vec3 position, glm::quat rotation,
@@ -569,7 +666,7 @@ ContentFaults Content::validateObjects(const fs::path& file) {
         std::string resource = rel.replace_extension().generic_string();
         state().templates.erase(resource);
         state().templateTexts.erase(resource);
-        return instantiateImpl(resource, nullptr, true).faults;
+        return instantiateImpl(resource, nullptr, true, 1).faults;
     }
     return loadSceneImpl(full, true).faults;
 }

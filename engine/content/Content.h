@@ -19,10 +19,19 @@ namespace engine {
 class Content {
 public:
     struct Result {
-        std::vector<Entity*> roots; // empty when there were faults
+        // The objects made at the top of the file (under the parent, when given); empty when there were
+        // faults.
+        std::vector<Entity*> roots;
         ContentFaults faults;
         bool ok() const { return faults.empty(); }
     };
+
+    // Objects nested deeper than this in a scene or template, counting through the templates it uses, are
+    // a fault: real content nests about 6 deep, and teardown walks a hierarchy recursively. [Limit: >= 1]
+    static constexpr int maxHierarchyDepth = 128;
+
+    // Faults of one file past this many are left out, with one fault saying so. [Limit: >= 1]
+    static constexpr std::size_t maxFaultsPerFile = 100;
 
     // Defaults to the source tree's content/ folder.
     static void setRoot(std::filesystem::path root);
@@ -42,7 +51,8 @@ public:
     // Loads a scene file's objects into the world as one batch (no hook runs until all exist).
     static Result loadScene(const std::filesystem::path& file);
     // Instantiates the template at `resourcePath` at a world pose, under `parent` when given. Templates
-    // are parsed once and kept.
+    // are parsed once and kept. A path must stay inside the content folder (no "..", not absolute), and a
+    // template that uses itself, directly or through others, is a fault naming the chain of paths.
     static Result instantiate(std::string_view resourcePath, glm::vec3 position, glm::quat rotation,
                               Entity* parent = nullptr);
     static Result instantiate(std::string_view resourcePath, Entity* parent = nullptr);

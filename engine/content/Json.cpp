@@ -1,7 +1,9 @@
 #include "engine/content/Json.h"
 
 #include <fmt/format.h>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 namespace engine {
 
@@ -21,45 +23,146 @@ std::string escapeToken(std::string_view token) {
     return out;
 }
 
-Value convert(const ordered_json& j, const std::string& pointer) {
-    Value v;
-    switch (j.type()) {
-    case ordered_json::value_t::boolean:
-        v = Value(j.get<bool>());
-        break;
-    case ordered_json::value_t::number_integer:
-        v = Value(j.get<std::int64_t>());
-        break;
-    case ordered_json::value_t::number_unsigned:
-        v = Value(std::int64_t(j.get<std::uint64_t>()));
-        break;
-    case ordered_json::value_t::number_float:
-        v = Value(j.get<double>());
-        break;
-    case ordered_json::value_t::string:
-        v = Value(j.get<std::string>());
-        break;
-    case ordered_json::value_t::array: {
-        Value::Array a;
-        a.reserve(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i)
-            a.push_back(convert(j[i], pointer + "/" + std::to_string(i)));
-        v = Value(std::move(a));
-        break;
+// "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> "syntax error ...";
+// "[json.exception.out_of_range.406] number overflow parsing '1e400'" -> "number overflow parsing '1e400'".
+std::string messageOf(const std::exception& e) {
+    std::string_view what = e.what();
+    if (what.starts_with('[')) {
+        if (auto end = what.find("] "); end != std::string_view::npos)
+            what.remove_prefix(end + 2);
     }
-    case ordered_json::value_t::object: {
-        Value::Object o;
-        for (const auto& [key, item] : j.items())
-            o.emplace_back(key, convert(item, pointer + "/" + escapeToken(key)));
-        v = Value(std::move(o));
-        break;
+    if (what.starts_with("parse error")) {
+        if (auto colon = what.find(": "); colon != std::string_view::npos)
+            what.remove_prefix(colon + 2);
     }
-    default:
-        break;
-    }
-    v.setPointer(pointer.empty() ? "/" : pointer);
-    return v;
+    return std::string(what);
 }
+
+// Builds values straight from the parser's events, with an explicit stack: no recursion however deep the
+// text nests, and the depth is checked as each array or object opens.
+class Builder {
+public:
+    using number_integer_t = ordered_json::number_integer_t;
+    using number_unsigned_t = ordered_json::number_unsigned_t;
+    using number_float_t = ordered_json::number_float_t;
+    using string_t = ordered_json::string_t;
+    using binary_t = ordered_json::binary_t;
+
+    bool null() { return add(Value()); }
+    bool boolean(bool b) { return add(Value(b)); }
+    bool number_integer(number_integer_t i) { return add(Value(std::int64_t(i))); }
+    bool number_unsigned(number_unsigned_t u) {
+        if (u > number_unsigned_t(std::numeric_limits<std::int64_t>::max()))
+            return add(Value(double(u)));
+        return add(Value(std::int64_t(u)));
+    }
+    bool number_float(number_float_t d, const string_t&) { return add(Value(double(d))); }
+    bool string(string_t& s) { return add(Value(std::move(s))); }
+    bool binary(binary_t&) { return add(Value()); } // text input never has binary values
+    bool start_object(std::size_t) { return open(Value(Value::Object{})); }
+    bool start_array(std::size_t) { return open(Value(Value::Array{})); }
+    bool key(string_t& k) {
+        stack_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        failure_ = messageOf(e);
+        // A number beyond a double is a fault of one value, placed where it starts; a syntax fault has only
+        // its place in the text.
+        if (dynamic_cast<const nlohmann::detail::out_of_range*>(&e))
+            pointer_ = stack_.empty() ? "/" : childPointer();
+        else
+            offset_ = position > 0 ? position - 1 : 0;
+        return false;
+    }
+
+    std::optional<Value> result() { return std::move(root_); }
+    const std::string& failure() const { return failure_; }
+    const std::string& failurePointer() const { return pointer_; }
+    // Byte offset of a syntax fault; npos for a fault located by its pointer.
+    std::size_t failureOffset() const { return offset_; }
+
+private:
+    struct Frame {
+        Value value;
+        std::string key; // the member being read, in an object
+        // Members by key once an object is large, so repeated keys are found without a scan.
+        std::unordered_map<std::string, std::size_t> index;
+    };
+    static constexpr std::size_t indexFrom = 16;
+
+    std::string childPointer() const {
+        const Frame& top = stack_.back();
+        const std::string& base = top.value.pointer() == "/" ? std::string() : top.value.pointer();
+        if (top.value.isObject())
+            return base + "/" + escapeToken(top.key);
+        return base + "/" + std::to_string(top.value.asArray().size());
+    }
+
+    bool open(Value v) {
+        std::string pointer = stack_.empty() ? "/" : childPointer();
+        if (stack_.size() >= std::size_t(Json::maxDepth)) {
+            failure_ = fmt::format("arrays and objects nest deeper than {} levels", Json::maxDepth);
+            pointer_ = pointer;
+            return false;
+        }
+        v.setPointer(std::move(pointer));
+        stack_.push_back({std::move(v), {}, {}});
+        return true;
+    }
+
+    bool close() {
+        Value v = std::move(stack_.back().value);
+        stack_.pop_back();
+        return place(std::move(v));
+    }
+
+    bool add(Value v) {
+        v.setPointer(stack_.empty() ? "/" : childPointer());
+        return place(std::move(v));
+    }
+
+    bool place(Value v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return true;
+        }
+        Frame& top = stack_.back();
+        if (top.value.isArray()) {
+            top.value.asArray().push_back(std::move(v));
+            return true;
+        }
+        Value::Object& members = top.value.asObject();
+        if (members.size() >= indexFrom && top.index.empty())
+            for (std::size_t i = 0; i < members.size(); ++i)
+                top.index.emplace(members[i].first, i);
+        std::size_t at = members.size();
+        if (!top.index.empty()) {
+            if (auto it = top.index.find(top.key); it != top.index.end())
+                at = it->second;
+        } else {
+            for (std::size_t i = 0; i < members.size(); ++i)
+                if (members[i].first == top.key)
+                    at = i;
+        }
+        if (at < members.size()) {
+            members[at].second = std::move(v);
+            return true;
+        }
+        if (!top.index.empty())
+            top.index.emplace(top.key, members.size());
+        members.emplace_back(std::move(top.key), std::move(v));
+        return true;
+    }
+
+    std::vector<Frame> stack_;
+    std::optional<Value> root_;
+    std::string failure_;
+    std::string pointer_;
+    std::size_t offset_ = std::string_view::npos;
+};
 
 ordered_json toJson(const Value& v) {
     switch (v.type()) {
@@ -224,25 +327,30 @@ private:
 } // namespace
 
 std::optional<Value> Json::parse(std::string_view text, Error* error) {
+    Builder builder;
+    bool ok = false;
+    std::string thrown;
     try {
-        ordered_json j = ordered_json::parse(text.begin(), text.end());
-        return convert(j, "");
-    } catch (const ordered_json::parse_error& e) {
-        if (error) {
-            auto [line, column] = lineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-            error->line = line;
-            error->column = column;
-            std::string what = e.what();
-            // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
-            auto colon = what.find(": ");
-            error->message = colon == std::string::npos ? what : what.substr(colon + 2);
-        }
-        return std::nullopt;
+        ok = ordered_json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const std::exception& e) {
+        thrown = messageOf(e);
     }
+    if (ok && thrown.empty())
+        return builder.result();
+    if (error) {
+        error->message = thrown.empty() ? builder.failure() : thrown;
+        error->pointer = builder.failurePointer();
+        auto [line, column] = builder.failureOffset() != std::string_view::npos
+                                  ? lineColumn(text, builder.failureOffset())
+                                  : locate(text, builder.failurePointer());
+        error->line = line;
+        error->column = column;
+    }
+    return std::nullopt;
 }
 
 std::string Json::dump(const Value& value) {
-    return toJson(value).dump();
+    return toJson(value).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 std::pair<int, int> Json::locate(std::string_view text, std::string_view pointer) {

@@ -14,7 +14,9 @@ std::optional<Value> recordValue(std::string_view text, std::string* why) {
     Json::Error error;
     auto value = Json::parse(text, &error);
     if (!value && why)
-        *why = fmt::format("{}:{}: {}", error.line, error.column, error.message);
+        *why = error.pointer.empty()
+                   ? fmt::format("{}:{}: {}", error.line, error.column, error.message)
+                   : fmt::format("{}:{}: {}: {}", error.line, error.column, error.pointer, error.message);
     return value;
 }
 

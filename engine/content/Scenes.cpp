@@ -125,20 +125,29 @@ bool Scenes::complete(int index) {
         Log::error(fmt::format("scene {} is not in the build list", index));
         return false;
     }
-    // Checked before anything is unloaded: a scene with faults leaves the current one in place.
-    ContentFaults faults = Content::validateObjects(*f);
-    if (!faults.empty()) {
-        for (const auto& fault : faults)
+    World& world = World::get();
+    std::vector<ObjectId> previous;
+    for (Entity* root : world.roots())
+        if (!root->keptAcrossLoads())
+            previous.push_back(root->id());
+    const int previousIndex = world.currentSceneIndex();
+    // Loaded once, inside a batch: on a fault the loader has removed what it made and the current scene
+    // stays; otherwise the current scene goes before any hook of the new one runs.
+    world.beginBatch();
+    world.setCurrentSceneIndex(index);
+    Content::Result r = Content::loadScene(*f);
+    if (!r.ok()) {
+        world.setCurrentSceneIndex(previousIndex);
+        world.endBatch();
+        for (const auto& fault : r.faults)
             Log::error(fault.text());
         return false;
     }
-    World& world = World::get();
-    world.unloadSceneEntities();
-    world.setCurrentSceneIndex(index);
-    Content::Result r = Content::loadScene(*f);
-    for (const auto& fault : r.faults)
-        Log::error(fault.text());
-    bool ok = r.ok();
+    for (ObjectId id : previous)
+        if (auto* e = static_cast<Entity*>(Object::resolve(id)))
+            world.destroyImmediate(*e);
+    world.endBatch();
+    bool ok = true;
     for (const auto& step : loadSteps())
         ok = step(index, f->generic_string()) && ok;
     state().active = index;

@@ -29,8 +29,9 @@ private:
 
 // The build list (content/build.json: {"startup": "Scenes/Startup.json", "scenes": ["Scenes/Menu.json",
 // ...]}, index = position; the start-up scene is optional and has no index) and scene loading by build index.
-// A load replaces the current scene: every entity not kept across loads is destroyed, then the new scene's
-// objects are loaded as one batch, at the start of a frame.
+// A load replaces the current scene at the start of a frame. The new scene's objects are made once, as one
+// batch; when the file has faults they are removed again and the current scene stays, else every entity of
+// the current scene not kept across loads is destroyed before any hook of the new scene runs.
 class Scenes {
 public:
     // Reads the build list from the content root; faults name the file and pointer.

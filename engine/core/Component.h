@@ -53,6 +53,21 @@ public:
 
     std::uint32_t hooks() const { return hooks_; }
 
+    // Marks one of the component's hooks (or scheduled calls, or sequence steps) as on the call stack for
+    // as long as it lives. The world and the scheduler open one around every call they make into a
+    // component, and never tear down a component that has one open.
+    class HookScope {
+    public:
+        explicit HookScope(Component& c) : c_(c) { ++c_.running_; }
+        ~HookScope() { --c_.running_; }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+
+    private:
+        Component& c_;
+    };
+    bool hookRunning() const { return running_ > 0; }
+
     ~Component() override;
 
 protected:
@@ -74,8 +89,14 @@ private:
     friend class Entity;
     friend class World;
 
+    // Places in the world's hook lists (every frame, physics step, late frame) and start queue.
+    static constexpr std::uint32_t kNoSlot = ~0u;
+    std::uint32_t listSlots_[3] = {kNoSlot, kNoSlot, kNoSlot};
+    std::uint32_t startSlot_ = kNoSlot;
+
     Entity* entity_ = nullptr;
     std::uint32_t hooks_ = 0;
+    std::uint32_t running_ = 0; // open HookScopes
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -44,6 +44,7 @@ Component& Entity::attach(std::unique_ptr<Component> component) {
 void Entity::enableComponent(Component& c) {
     if (c.isDestroying())
         return;
+    Component::HookScope running(c);
     if (!c.created_) {
         c.created_ = true;
         c.onCreate();
@@ -59,6 +60,7 @@ void Entity::enableComponent(Component& c) {
 void Entity::disableComponent(Component& c) {
     if (!c.listening_)
         return;
+    Component::HookScope running(c);
     c.listening_ = false;
     c.onDisable();
 }
@@ -104,16 +106,20 @@ void Entity::deactivateComponents() {
 void Entity::sendTrigger(TriggerPhase phase, Component& otherCollider) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
-        if (c.listening_ && !c.isDestroying())
+        if (c.listening_ && !c.isDestroying()) {
+            Component::HookScope running(c);
             c.onTrigger(phase, otherCollider);
+        }
     }
 }
 
 void Entity::sendTrigger2D(Component& otherCollider) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
-        if (c.listening_ && !c.isDestroying())
+        if (c.listening_ && !c.isDestroying()) {
+            Component::HookScope running(c);
             c.onTrigger2D(otherCollider);
+        }
     }
 }
 

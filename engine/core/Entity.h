@@ -125,6 +125,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
+    bool inBatch_ = false;      // listed for the open batch's activation
+    std::size_t worldSlot_ = 0; // place in the world's entity list
     int sceneIndex_ = -1;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;

@@ -145,7 +145,8 @@ concept EventMethodFor = EventMethodTypeFor<decltype(Method), T, Args...>;
 //     called by that raise, unless its object has been destroyed meanwhile; raises begun later skip it;
 //   - a raise from inside a handler (recursion) runs to completion first, on the list as it stands then,
 //     and the outer raise then goes on with its own remaining handlers.
-// Raising allocates nothing: removals during a raise leave a mark that the outermost raise clears.
+// Raising allocates nothing: removals during a raise leave a mark that the outermost raise clears, and
+// handlers subscribed during a raise wait in a side list that the outermost raise appends when it ends.
 // Main thread only. The event must outlive its raises (events are meant to be statics).
 template <class... Args>
 class Event {
@@ -163,23 +164,16 @@ public:
     // object class and takes the event's parameters by value or by const reference.
     template <auto Method, class T>
     requires detail::EventMethodFor<Method, T, Args...>
-    void subscribe(T& target) {
-        entries_.push_back(methodEntry<Method>(target));
-        ++live_;
-    }
+    void subscribe(T& target) { add(methodEntry<Method>(target)); }
 
     // Removes the most recently added entry of (`target`, `Method`); nothing when there is none.
     template <auto Method, class T>
     requires detail::EventMethodFor<Method, T, Args...>
     void unsubscribe(T& target) {
         const Entry wanted = methodEntry<Method>(target);
-        for (std::size_t i = entries_.size(); i-- > 0;) {
-            const Entry& e = entries_[i];
-            if (e.removedAt == 0 && !e.stored && e.invoke == wanted.invoke && e.target == wanted.target) {
-                remove(i);
-                return;
-            }
-        }
+        removeLatest([&](const Entry& e) {
+            return !e.stored && e.invoke == wanted.invoke && e.target == wanted.target;
+        });
     }
 
     // Replaces the whole list with this one handler.
@@ -195,23 +189,15 @@ public:
     // different entries: unsubscribe in the form used to subscribe.
     template <class T, class Method>
     requires detail::EventMethodTypeFor<Method, T, Args...>
-    void subscribe(T& target, Method method) {
-        entries_.push_back(storedMethodEntry(target, method));
-        ++live_;
-    }
+    void subscribe(T& target, Method method) { add(storedMethodEntry(target, method)); }
     template <class T, class Method>
     requires detail::EventMethodTypeFor<Method, T, Args...>
     void unsubscribe(T& target, Method method) {
         const ObjectId id = targetId<Method>(target);
         const MethodBytes bytes = bytesOf(method);
-        for (std::size_t i = entries_.size(); i-- > 0;) {
-            const Entry& e = entries_[i];
-            if (e.removedAt == 0 && e.invoke == &callStoredMethod<Method> && e.target == id &&
-                e.stored->method == bytes) {
-                remove(i);
-                return;
-            }
-        }
+        removeLatest([&](const Entry& e) {
+            return e.invoke == &callStoredMethod<Method> && e.target == id && e.stored->method == bytes;
+        });
     }
     template <class T, class Method>
     requires detail::EventMethodTypeFor<Method, T, Args...>
@@ -230,38 +216,32 @@ public:
     void unsubscribe(const void* key) {
         if (!key)
             return; // never a function's key; run-time methods have none
-        for (std::size_t i = entries_.size(); i-- > 0;)
-            if (entries_[i].removedAt == 0 && entries_[i].stored && entries_[i].stored->key == key) {
-                remove(i);
-                return;
-            }
+        removeLatest([&](const Entry& e) { return e.stored && e.stored->key == key; });
     }
 
     // Calls the handlers in subscription order with copies of the arguments made once, when the raise
     // begins. With no handlers it only traces.
     void raise(Args... args) {
-        if (!name_.empty())
+        if (!name_.empty() && Trace::keeps())
             trace(args...);
-        const std::size_t count = entries_.size();
-        if (count == 0)
+        raiseUntraced(args...);
+    }
+    // The same without the trace line, for a raiser that calls on every reading and traces only when the
+    // arguments change (it raises with raise() then).
+    void raiseUntraced(Args... args) {
+        if (entries_.empty() && added_.empty())
             return;
         const std::uint64_t begin = removals_;
         Walk walk(*this);
-        for (std::size_t i = 0; i < count; ++i) {
-            // Indexed on every turn: a handler may subscribe, which can move the entries.
-            Entry& e = entries_[i];
-            if (e.removedAt != 0 && e.removedAt <= begin)
-                continue;
-            Object* target = nullptr;
-            if (!e.target.isNull()) {
-                target = Object::resolve(e.target);
-                if (!target) {
-                    retire(e);
-                    continue;
-                }
-            }
-            e.invoke(e, target, args...);
-        }
+        // Nothing moves the entries while a raise runs (subscriptions wait in added_): the walk keeps its
+        // place in a register instead of reading the list again after every handler.
+        for (Entry *e = entries_.data(), *end = e + entries_.size(); e != end; ++e)
+            call(*e, begin, args...);
+        // A raise from inside a handler also calls what earlier handlers subscribed, which is in added_.
+        // Its handlers may subscribe more: indexed on every turn.
+        if (depth_ > 1)
+            for (std::size_t i = 0, count = added_.size(); i < count; ++i)
+                call(added_[i], begin, args...);
     }
 
     // No handler is subscribed (handlers of destroyed objects count until a raise drops them).
@@ -273,9 +253,10 @@ public:
             live_ = 0;
             return;
         }
-        for (Entry& e : entries_)
-            if (e.removedAt == 0)
-                retire(e);
+        for (auto* list : {&entries_, &added_})
+            for (Entry& e : *list)
+                if (e.removedAt == 0)
+                    retire(e);
     }
     std::string_view name() const { return name_; }
 
@@ -301,15 +282,13 @@ private:
         std::uint64_t removedAt = 0;    // 0 while subscribed; else the removal's stamp
     };
 
-    // Marks the outermost raise, whose end clears the removed entries.
+    // Marks the outermost raise, whose end clears the removed entries and appends the added ones.
     class Walk {
     public:
-        explicit Walk(Event& event) : event_(event) { ++event_.depth_; }
-        ~Walk() {
-            if (--event_.depth_ == 0 && event_.retired_ != 0) {
-                std::erase_if(event_.entries_, [](const Entry& e) { return e.removedAt != 0; });
-                event_.retired_ = 0;
-            }
+        [[gnu::always_inline]] explicit Walk(Event& event) : event_(event) { ++event_.depth_; }
+        [[gnu::always_inline]] ~Walk() {
+            if (--event_.depth_ == 0 && (event_.retired_ != 0 || !event_.added_.empty()))
+                event_.settle();
         }
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
@@ -372,17 +351,58 @@ private:
         e.stored = std::make_unique<Stored>();
         e.stored->key = key;
         e.stored->function = std::move(handler);
-        entries_.push_back(std::move(e));
+        add(std::move(e));
+    }
+
+    void add(Entry e) {
+        (depth_ == 0 ? entries_ : added_).push_back(std::move(e));
         ++live_;
     }
 
-    void remove(std::size_t index) {
-        if (depth_ == 0) {
-            entries_.erase(entries_.begin() + std::ptrdiff_t(index));
-            --live_;
-        } else {
-            retire(entries_[index]);
+    // The most recently added entry still subscribed that `matches`.
+    template <class Match>
+    void removeLatest(Match matches) {
+        for (auto* list : {&added_, &entries_})
+            for (std::size_t i = list->size(); i-- > 0;) {
+                Entry& e = (*list)[i];
+                if (e.removedAt != 0 || !matches(e))
+                    continue;
+                if (depth_ == 0) {
+                    list->erase(list->begin() + std::ptrdiff_t(i));
+                    --live_;
+                } else {
+                    retire(e);
+                }
+                return;
+            }
+    }
+
+    // Out of line: most raises have nothing to settle.
+    [[gnu::noinline]] void settle() {
+        if (retired_ != 0) {
+            for (auto* list : {&entries_, &added_})
+                std::erase_if(*list, [](const Entry& e) { return e.removedAt != 0; });
+            retired_ = 0;
         }
+        for (Entry& e : added_)
+            entries_.push_back(std::move(e));
+        added_.clear();
+    }
+
+    void call(Entry& e, std::uint64_t begin, const Args&... args) {
+        if (e.removedAt != 0 && e.removedAt <= begin)
+            return;
+        Object* target = nullptr;
+        if (!e.target.isNull()) {
+            target = Object::resolveIssued(e.target);
+            if (!target) {
+                // Removed after this raise began: already retired, and counted out then.
+                if (e.removedAt == 0)
+                    retire(e);
+                return;
+            }
+        }
+        e.invoke(e, target, args...);
     }
     // Only while a raise is in progress, whose end erases the entry.
     void retire(Entry& e) {
@@ -405,6 +425,7 @@ private:
 
     std::string_view name_;
     std::vector<Entry> entries_;
+    std::vector<Entry> added_;   // subscribed while a raise runs; joins entries_ when the outermost ends
     std::size_t live_ = 0;       // entries not removed
     std::uint64_t removals_ = 0; // stamps removals, so a raise can tell which came after it began
     std::size_t retired_ = 0;    // entries marked removed, for the outermost raise to erase

@@ -11,9 +11,11 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -119,15 +121,27 @@ inline bool expect(bool ok, ReadContext* ctx, const Value& v, std::string_view w
         fail(ctx, v, fmt::format("expected {}, found {}", wanted, v.typeName()));
     return ok;
 }
+// A finite number that T holds: 1e39 is no float, and an infinity saved in a record would read back as null.
+template <std::floating_point T>
+bool readNumber(const Value& v, T& out, ReadContext* ctx) {
+    if (!expect(v.isNumber(), ctx, v, "a number"))
+        return false;
+    const double d = v.asNumber();
+    if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<T>::max()))
+        return fail(ctx, v,
+                    fmt::format("{} is out of range for a {}", d, sizeof(T) == 4 ? "float" : "double"));
+    out = T(d);
+    return true;
+}
 template <int N, class V>
 bool readFloats(const Value& v, V& out, ReadContext* ctx) {
     if (!expect(v.isArray() && v.asArray().size() == N, ctx, v, fmt::format("an array of {} numbers", N)))
         return false;
+    V read = out;
     for (int i = 0; i < N; ++i)
-        if (!expect(v.asArray()[i].isNumber(), ctx, v.asArray()[i], "a number"))
+        if (!readNumber(v.asArray()[i], read[i], ctx))
             return false;
-    for (int i = 0; i < N; ++i)
-        out[i] = float(v.asArray()[i].asNumber());
+    out = read;
     return true;
 }
 } // namespace detail
@@ -148,7 +162,12 @@ requires(!std::same_as<T, bool>) struct Codec<T> {
     static bool read(const Value& v, T& out, ReadContext* ctx) {
         if (!detail::expect(v.isInt(), ctx, v, "an integer"))
             return false;
-        out = T(v.asInt());
+        const std::int64_t i = v.asInt();
+        if (!std::in_range<T>(i))
+            return detail::fail(ctx, v,
+                                fmt::format("{} is out of range {} to {}", i, std::numeric_limits<T>::min(),
+                                            std::numeric_limits<T>::max()));
+        out = T(i);
         return true;
     }
     static Value write(T i) { return Value(std::int64_t(i)); }
@@ -156,12 +175,7 @@ requires(!std::same_as<T, bool>) struct Codec<T> {
 
 template <std::floating_point T>
 struct Codec<T> {
-    static bool read(const Value& v, T& out, ReadContext* ctx) {
-        if (!detail::expect(v.isNumber(), ctx, v, "a number"))
-            return false;
-        out = T(v.asNumber());
-        return true;
-    }
+    static bool read(const Value& v, T& out, ReadContext* ctx) { return detail::readNumber(v, out, ctx); }
     static Value write(T f) { return Value(double(f)); }
 };
 
@@ -229,7 +243,11 @@ struct Codec<E> {
     static bool read(const Value& v, E& out, ReadContext* ctx) {
         const auto& names = EnumNames<E>::list();
         if (v.isInt()) {
-            out = E(v.asInt());
+            // Members are numbered from 0 in the order of their names.
+            const std::int64_t i = v.asInt();
+            if (!std::in_range<int>(i) || (!names.empty() && (i < 0 || std::size_t(i) >= names.size())))
+                return detail::fail(ctx, v, fmt::format("{} is not a member's value", i));
+            out = E(int(i));
             return true;
         }
         if (v.isString())

@@ -44,6 +44,12 @@ public:
         const Slot& slot = slots_[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
+    // The same for an id that was issued to an object (never a null one): the table only grows, so it
+    // needs no bounds check.
+    static Object* resolveIssued(ObjectId id) {
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     static std::size_t liveCount();
 
 protected:

@@ -30,6 +30,13 @@ struct FieldInfo {
     std::function<bool(Component&, const Value&, ReadContext*)> read;
 };
 
+// A fault a component finds in its own content once every field and reference of its scene or template
+// is set: the field it is about ("" for the component as a whole) and what is wrong.
+struct ContentCheck {
+    std::string field;
+    std::string message;
+};
+
 struct ComponentInfo {
     std::string name;
     std::type_index type{typeid(void)};
@@ -37,6 +44,8 @@ struct ComponentInfo {
     std::function<bool(const Component&)> isInstance;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // Run by the content loader after references resolve; adds a fault per problem found.
+    std::function<void(const Component&, std::vector<ContentCheck>&)> check;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const OperationInfo* operation(std::string_view operationName) const;
@@ -84,6 +93,14 @@ public:
         return add(std::move(name), ArgumentKind::Object,
                    [fn](T& t, const Argument& a) { (t.*fn)(std::get<Ref<Entity>>(a).get()); });
     }
+    // Checks the loaded content of a component of this type (ranges, required references, siblings).
+    ComponentType& check(std::function<void(const T&, std::vector<ContentCheck>&)> check) {
+        info_.check = [check = std::move(check)](const Component& c, std::vector<ContentCheck>& out) {
+            check(static_cast<const T&>(c), out);
+        };
+        return *this;
+    }
+
     // Any other shape: the caller adapts the argument.
     ComponentType& operation(std::string name, ArgumentKind kind,
                              std::function<void(T&, const Argument&)> call) {

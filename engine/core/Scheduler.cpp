@@ -1,5 +1,6 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Time.h"
@@ -173,7 +174,8 @@ void Scheduler::runDue() {
         return a->due != b->due ? a->due < b->due : a->order < b->order;
     });
     for (Call* c : s.dueBuffer) {
-        if (c->cancelled || !Object::resolve(c->owner)) {
+        Object* owner = c->cancelled ? nullptr : Object::resolve(c->owner);
+        if (!owner) {
             c->cancelled = true;
             continue;
         }
@@ -183,16 +185,19 @@ void Scheduler::runDue() {
             c->due += std::max(c->rate, 1e-6);
         // The call may schedule more calls: `c` stays valid, the vector of owners may grow.
         auto run = c->run;
+        Component::HookScope running(static_cast<Component&>(*owner));
         run();
     }
     const std::size_t count = s.sequences.size();
     for (std::size_t i = 0; i < count; ++i) {
         Sequence& seq = *s.sequences[i];
         if (ready(seq)) {
-            if (!Object::resolve(seq.owner))
-                finish(seq);
-            else
+            if (Object* owner = Object::resolve(seq.owner)) {
+                Component::HookScope running(static_cast<Component&>(*owner));
                 resume(seq);
+            } else {
+                finish(seq);
+            }
         }
     }
     s.walking = false;

@@ -10,7 +10,8 @@
 namespace engine {
 
 // Named scheduled calls and running sequences of every component, in scaled game time. Components use
-// it through their own invoke/startSequence; the frame loop calls runDue() once per frame.
+// it through their own invoke/startSequence; the frame loop calls runDue() once per frame. Owners are
+// component ids: a call or sequence step runs with its component's HookScope open.
 //
 // Order: due calls run by due time, then by the order they were scheduled; then waiting sequences are
 // resumed in the order they were started. A call or sequence added while runDue walks is considered

@@ -8,19 +8,20 @@
 namespace engine {
 
 namespace {
-struct State {
-    std::vector<std::string> lines;
-    std::FILE* echo = nullptr;
-    std::size_t capacity = std::size_t(-1);
-};
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+std::vector<std::string> kept;
+const bool registered = (Reset::add([] {
+                             Trace::clear();
+                             kept.shrink_to_fit();
+                             Trace::echoTo(nullptr);
+                             Trace::setCapacity(std::size_t(-1));
+                         }),
+                         true);
 } // namespace
 
 void Trace::record(std::string_view kind, std::string_view text) {
     (void)registered;
-    // Nothing would see the line: spare the formatting, which hot paths (event raises) pay for.
-    if (!state.echo && state.lines.size() >= state.capacity)
+    // Nothing would see the line: spare the formatting.
+    if (!keeps())
         return;
     std::string line = fmt::format("{:.3f} {} {}", Time::time(), kind, text);
     // One effect, one line: a text with line breaks (a saved string, say) keeps them escaped.
@@ -30,30 +31,35 @@ void Trace::record(std::string_view kind, std::string_view text) {
             escaped += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
         line = std::move(escaped);
     }
-    if (state.echo) {
-        std::fputs(line.c_str(), state.echo);
-        std::fputc('\n', state.echo);
+    if (echo_) {
+        std::fputs(line.c_str(), echo_);
+        std::fputc('\n', echo_);
     }
-    if (state.lines.size() < state.capacity)
-        state.lines.push_back(std::move(line));
+    if (kept.size() < capacity_) {
+        kept.push_back(std::move(line));
+        kept_ = kept.size();
+    }
 }
 
 const std::vector<std::string>& Trace::lines() {
-    return state.lines;
+    return kept;
 }
 void Trace::clear() {
-    state.lines.clear();
+    kept.clear();
+    kept_ = 0;
 }
 void Trace::echoTo(std::FILE* out) {
-    state.echo = out;
+    (void)registered;
+    echo_ = out;
 }
 void Trace::setCapacity(std::size_t lines) {
-    state.capacity = lines;
+    (void)registered;
+    capacity_ = lines;
 }
 
 std::vector<std::string> Trace::find(std::string_view kind, std::string_view prefix) {
     std::vector<std::string> found;
-    for (const auto& line : state.lines) {
+    for (const auto& line : kept) {
         auto space = line.find(' ');
         if (space == std::string::npos)
             continue;

@@ -13,6 +13,9 @@ namespace engine {
 class Trace {
 public:
     static void record(std::string_view kind, std::string_view text);
+    // Whether a line recorded now would be echoed or kept. Callers on hot paths ask first, so that they
+    // format nothing the trace would drop.
+    static bool keeps() { return echo_ != nullptr || kept_ < capacity_; }
 
     static const std::vector<std::string>& lines();
     static void clear();
@@ -23,6 +26,12 @@ public:
 
     // Lines of this kind whose text starts with `prefix`.
     static std::vector<std::string> find(std::string_view kind, std::string_view prefix = {});
+
+private:
+    // Mirrors of the trace's state, inline so that keeps() costs two loads.
+    static inline constinit std::FILE* echo_ = nullptr;
+    static inline constinit std::size_t kept_ = 0;
+    static inline constinit std::size_t capacity_ = std::size_t(-1);
 };
 
 } // namespace engine

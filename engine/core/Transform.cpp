@@ -85,7 +85,9 @@ void Transform::detachFromParent() {
     if (!parent_)
         return;
     auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    // From the back: teardowns take the last child first, so that a wide parent empties in linear time.
+    auto at = std::find(siblings.rbegin(), siblings.rend(), this);
+    siblings.erase(std::next(at).base());
     parent_ = nullptr;
 }
 

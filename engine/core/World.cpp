@@ -20,7 +20,9 @@ World::World() {
     (void)Scheduler::runningCount();
 }
 
-World::~World() { clear(); }
+World::~World() {
+    clear();
+}
 
 World& World::get() {
     (void)registered;
@@ -31,9 +33,10 @@ World& World::get() {
 Entity& World::createEntity(std::string name, Entity* parent) {
     entities_.push_back(std::unique_ptr<Entity>(new Entity(*this, std::move(name))));
     Entity& e = *entities_.back();
+    e.worldSlot_ = entities_.size() - 1;
     e.sceneIndex_ = currentScene_;
     if (batching())
-        batchEntities_.push_back(e.id());
+        joinBatch(e);
     if (parent)
         e.transform().setParent(&parent->transform(), false);
     return e;
@@ -41,42 +44,45 @@ Entity& World::createEntity(std::string name, Entity* parent) {
 
 // An entity made before the batch that gets components inside it is activated with the batch too.
 void World::joinBatch(Entity& e) {
-    if (std::find(batchEntities_.begin(), batchEntities_.end(), e.id()) == batchEntities_.end())
-        batchEntities_.push_back(e.id());
+    if (e.inBatch_)
+        return;
+    e.inBatch_ = true;
+    batchEntities_.push_back(e.id());
 }
 
+namespace {
+constexpr std::uint32_t kHookKinds[3] = {HookUpdate, HookFixedUpdate, HookLateUpdate};
+} // namespace
+
 void World::registerComponent(Component& c) {
-    if (c.hooks_ & HookUpdate)
-        updates_.push_back(&c);
-    if (c.hooks_ & HookFixedUpdate)
-        fixedUpdates_.push_back(&c);
-    if (c.hooks_ & HookLateUpdate)
-        lateUpdates_.push_back(&c);
+    std::vector<Component*>* lists[3] = {&updates_, &fixedUpdates_, &lateUpdates_};
+    for (int k = 0; k < 3; ++k)
+        if (c.hooks_ & kHookKinds[k]) {
+            c.listSlots_[k] = std::uint32_t(lists[k]->size());
+            lists[k]->push_back(&c);
+        }
 }
 
 void World::unregisterComponent(Component& c) {
-    auto drop = [&](std::vector<Component*>& list) {
-        for (auto& entry : list)
-            if (entry == &c) {
-                entry = nullptr;
-                listsDirty_ = true;
-            }
-    };
-    if (c.hooks_ & HookUpdate)
-        drop(updates_);
-    if (c.hooks_ & HookFixedUpdate)
-        drop(fixedUpdates_);
-    if (c.hooks_ & HookLateUpdate)
-        drop(lateUpdates_);
-    for (auto& entry : pendingStarts_)
-        if (entry == &c)
-            entry = nullptr;
+    std::vector<Component*>* lists[3] = {&updates_, &fixedUpdates_, &lateUpdates_};
+    for (int k = 0; k < 3; ++k) {
+        std::uint32_t& slot = c.listSlots_[k];
+        if (slot != Component::kNoSlot && slot < lists[k]->size() && (*lists[k])[slot] == &c) {
+            (*lists[k])[slot] = nullptr;
+            listsDirty_ = true;
+        }
+        slot = Component::kNoSlot;
+    }
+    if (c.startSlot_ < pendingStarts_.size() && pendingStarts_[c.startSlot_] == &c)
+        pendingStarts_[c.startSlot_] = nullptr;
+    c.startSlot_ = Component::kNoSlot;
 }
 
 void World::queueStart(Component& c) {
     if (c.started_ || c.startQueued_)
         return;
     c.startQueued_ = true;
+    c.startSlot_ = std::uint32_t(pendingStarts_.size());
     pendingStarts_.push_back(&c);
 }
 
@@ -91,8 +97,12 @@ void World::runStarts() {
             continue;
         }
         c->started_ = true;
+        Component::HookScope running(*c);
         c->onStart();
     }
+    for (Component* c : pendingStarts_)
+        if (c)
+            c->startSlot_ = Component::kNoSlot;
     pendingStarts_.clear();
 }
 
@@ -100,13 +110,26 @@ void World::walk(std::vector<Component*>& list, void (*call)(Component&), bool n
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c && c->listening_ && (!needStarted || c->started_) && !c->isDestroying())
+        if (c && c->listening_ && (!needStarted || c->started_) && !c->isDestroying()) {
+            Component::HookScope running(*c);
             call(*c);
+        }
     }
 }
 
-void World::compact(std::vector<Component*>& list) {
+void World::compact(std::vector<Component*>& list, int which) {
     std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i]->listSlots_[which] = std::uint32_t(i);
+}
+
+void World::compactEntities() const {
+    if (holes_ == 0)
+        return;
+    std::erase(entities_, nullptr);
+    for (std::size_t i = 0; i < entities_.size(); ++i)
+        entities_[i]->worldSlot_ = i;
+    holes_ = 0;
 }
 
 void World::step(float frameTime) {
@@ -138,9 +161,9 @@ void World::step(float frameTime) {
         lateUpdates_, [](Component& c) { c.onLateUpdate(); }, true);
     flushDestroyed();
     if (listsDirty_) {
-        compact(updates_);
-        compact(fixedUpdates_);
-        compact(lateUpdates_);
+        compact(updates_, 0);
+        compact(fixedUpdates_, 1);
+        compact(lateUpdates_, 2);
         listsDirty_ = false;
     }
     runSystems(FramePhase::EndOfFrame);
@@ -162,6 +185,9 @@ void World::endBatch() {
         return;
     std::vector<ObjectId> created;
     created.swap(batchEntities_);
+    for (ObjectId id : created)
+        if (auto* e = static_cast<Entity*>(Object::resolve(id)))
+            e->inBatch_ = false;
     for (ObjectId id : created)
         if (auto* e = static_cast<Entity*>(Object::resolve(id)); e && e->activeInHierarchy())
             e->activateComponents();
@@ -197,21 +223,36 @@ void World::flushDestroyed() {
             if (auto* e = dynamic_cast<Entity*>(o)) {
                 // Only roots of destroyed subtrees tear down; children go with them.
                 Transform* parent = e->transform().parent();
-                if (!parent || !parent->entity().isDestroying())
+                if (!parent || !parent->entity().isDestroying()) {
+                    checkNoHookRunning(*e);
                     teardown(*e);
+                }
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 Entity& owner = c->entity();
                 if (owner.isDestroying())
                     continue;
+                ENGINE_ASSERT(!c->hookRunning(),
+                              "a component can't be removed while one of its hooks runs; use destroy()");
                 owner.disableComponent(*c);
-                if (c->created_)
+                if (c->created_) {
+                    Component::HookScope running(*c);
                     c->onDestroy();
+                }
                 unregisterComponent(*c);
                 auto& list = owner.components_;
                 list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }));
             }
         }
     }
+    compactEntities();
+}
+
+void World::checkNoHookRunning(Entity& root) const {
+    for (const auto& c : root.components_)
+        ENGINE_ASSERT(!c->hookRunning(), "an entity can't be torn down while one of its components' hooks "
+                                         "runs; use destroy(), which waits for the end of the frame");
+    for (Transform* child : root.transform().children())
+        checkNoHookRunning(child->entity());
 }
 
 void World::teardown(Entity& entity) {
@@ -223,32 +264,41 @@ void World::teardown(Entity& entity) {
         entity.disableComponent(*c);
     }
     for (auto& c : entity.components_)
-        if (c->created_)
+        if (c->created_) {
+            Component::HookScope running(*c);
             c->onDestroy();
+        }
     for (auto& c : entity.components_)
         unregisterComponent(*c);
     entity.transform().detachFromParent();
-    auto it = std::find_if(entities_.begin(), entities_.end(), [&](auto& p) { return p.get() == &entity; });
-    std::unique_ptr<Entity> owned = std::move(*it);
-    entities_.erase(it);
+    std::unique_ptr<Entity> owned = std::move(entities_[entity.worldSlot_]);
+    ++holes_;
     owned->components_.clear();
 }
 
 void World::destroyImmediate(Entity& entity) {
+    checkNoHookRunning(entity);
+    // Marked first, so that the subtree's own hooks see it going and finders skip it.
+    std::vector<ObjectId> queued;
+    queued.swap(destroyQueue_);
     destroy(entity);
-    flushDestroyed();
+    destroyQueue_.swap(queued);
+    teardown(entity);
+    // What destroy() queued of the subtree is gone now; what it queued of others stays for the frame end.
+    std::erase_if(destroyQueue_, [](ObjectId id) { return Object::resolve(id) == nullptr; });
+    compactEntities();
 }
 
 Entity* World::find(std::string_view name) const {
     for (const auto& e : entities_)
-        if (e->activeInHierarchy() && !e->isDestroying() && e->name() == name)
+        if (e && e->activeInHierarchy() && !e->isDestroying() && e->name() == name)
             return e.get();
     return nullptr;
 }
 
 Entity* World::findWithTag(std::string_view tag) const {
     for (const auto& e : entities_)
-        if (e->activeInHierarchy() && !e->isDestroying() && e->tag() == tag)
+        if (e && e->activeInHierarchy() && !e->isDestroying() && e->tag() == tag)
             return e.get();
     return nullptr;
 }
@@ -256,7 +306,7 @@ Entity* World::findWithTag(std::string_view tag) const {
 std::vector<Entity*> World::findAllWithTag(std::string_view tag) const {
     std::vector<Entity*> found;
     for (const auto& e : entities_)
-        if (e->activeInHierarchy() && !e->isDestroying() && e->tag() == tag)
+        if (e && e->activeInHierarchy() && !e->isDestroying() && e->tag() == tag)
             found.push_back(e.get());
     return found;
 }
@@ -264,7 +314,7 @@ std::vector<Entity*> World::findAllWithTag(std::string_view tag) const {
 std::vector<Entity*> World::roots() const {
     std::vector<Entity*> found;
     for (const auto& e : entities_)
-        if (!e->transform().parent() && !e->isDestroying())
+        if (e && !e->transform().parent() && !e->isDestroying())
             found.push_back(e.get());
     return found;
 }
@@ -276,7 +326,7 @@ Entity* World::findByPath(std::string_view path) const {
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (const auto& e : entities_)
-        if (!e->transform().parent() && !e->isDestroying() && e->name() == rootName)
+        if (e && !e->transform().parent() && !e->isDestroying() && e->name() == rootName)
             if (Transform* t = e->transform().find(rest))
                 return &t->entity();
     return nullptr;
@@ -300,6 +350,7 @@ void World::runSystems(FramePhase phase) {
 }
 
 void World::unloadSceneEntities() {
+    compactEntities();
     for (const auto& e : entities_)
         if (!e->transform().parent() && !e->keptAcrossLoads())
             destroy(*e);
@@ -307,11 +358,13 @@ void World::unloadSceneEntities() {
 }
 
 void World::clear() {
+    compactEntities();
     for (const auto& e : entities_)
         if (!e->transform().parent())
             destroy(*e);
     flushDestroyed();
     entities_.clear();
+    holes_ = 0;
     updates_.clear();
     fixedUpdates_.clear();
     lateUpdates_.clear();

@@ -34,7 +34,10 @@ public:
     // Deferred to the end of the frame; the entity and everything below it. Safe from inside any hook.
     void destroy(Entity& entity);
     void destroy(Component& component);
-    // Immediate teardown, never from inside a hook of the entity itself (tests, scene unloads).
+    // Tears down the entity and everything below it now (onDisable, onDestroy), and nothing else: what
+    // destroy() queued for other objects still waits for the end of the frame. Refused (an assertion
+    // naming destroy()) while a hook, scheduled call or sequence step of a component in that subtree is
+    // on the call stack. Safe from a hook of any other object. For tests, loader rollbacks, scene unloads.
     void destroyImmediate(Entity& entity);
 
     // Active entities only, in creation order.
@@ -44,12 +47,16 @@ public:
     // A root-anchored path of names, "Root/Child/Grandchild"; inactive entities included.
     Entity* findByPath(std::string_view path) const;
     std::vector<Entity*> roots() const;
-    const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
+    // Every entity, in creation order.
+    const std::vector<std::unique_ptr<Entity>>& entities() const {
+        compactEntities();
+        return entities_;
+    }
 
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (const auto& e : entities_)
-            if ((includeInactive || e->activeInHierarchy()) && !e->isDestroying())
+            if (e && (includeInactive || e->activeInHierarchy()) && !e->isDestroying())
                 if (T* t = e->getComponent<T>())
                     return t;
         return nullptr;
@@ -58,7 +65,7 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
         for (const auto& e : entities_)
-            if ((includeInactive || e->activeInHierarchy()) && !e->isDestroying())
+            if (e && (includeInactive || e->activeInHierarchy()) && !e->isDestroying())
                 for (T* t : e->getComponents<T>())
                     found.push_back(t);
         return found;
@@ -103,11 +110,18 @@ private:
     void runStarts();
     void walk(std::vector<Component*>& list, void (*call)(Component&), bool needStarted);
     void flushDestroyed();
+    void checkNoHookRunning(Entity& root) const;
     void teardown(Entity& entity);
     void runSystems(FramePhase phase);
-    void compact(std::vector<Component*>& list);
+    void compact(std::vector<Component*>& list, int which);
+    void compactEntities() const;
 
-    std::vector<std::unique_ptr<Entity>> entities_;
+    // Torn-down entities leave an empty place here, which compactEntities() closes up once per teardown
+    // pass: one entity at a time, a flat scene of n entities would cost n squared. Walks skip the empty
+    // places; entities() never shows them.
+    mutable std::vector<std::unique_ptr<Entity>> entities_;
+    mutable std::size_t holes_ = 0;
+    // Hook lists by kind, indexed as Component::listSlots_.
     std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
     std::vector<Component*> pendingStarts_;
     std::vector<ObjectId> destroyQueue_;

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <functional>
 #include <glm/common.hpp>
+#include <map>
 #include <optional>
 
 namespace engine {
@@ -20,6 +21,7 @@ constexpr int finger = 0;
 
 struct State {
     std::deque<std::function<void()>> steps;
+    std::map<int, glm::vec2> held; // held fingers at the end of the queue, where they will be
 };
 State state;
 const bool registered = (Reset::add([] { state = State{}; }), true);
@@ -98,6 +100,38 @@ bool ScriptedInput::dragElementTo(std::string_view path, std::string_view target
     if (to)
         drag(*from, *to, frames);
     return to.has_value();
+}
+
+void ScriptedInput::touchDown(glm::vec2 screenPoint, int finger) {
+    ENGINE_ASSERT(finger >= 1 && finger <= kMaxFinger, "held fingers are 1 to 9");
+    state.held[finger] = screenPoint;
+    queue([finger, screenPoint] { Input::beginTouch(finger, screenPoint); });
+}
+
+bool ScriptedInput::touchDownElement(std::string_view path, int finger) {
+    std::optional<glm::vec2> centre = centreOf(path, "touch");
+    if (centre)
+        touchDown(*centre, finger);
+    return centre.has_value();
+}
+
+void ScriptedInput::touchMove(glm::vec2 to, int frames, int finger) {
+    ENGINE_ASSERT(frames >= 1, "a move takes at least one frame");
+    auto it = state.held.find(finger);
+    if (it == state.held.end())
+        return touchDown(to, finger);
+    const glm::vec2 from = it->second;
+    it->second = to;
+    for (int i = 1; i <= frames; ++i) {
+        const glm::vec2 at = from + (to - from) * (float(i) / float(frames));
+        queue([finger, at] { Input::moveTouch(finger, at); });
+    }
+}
+
+void ScriptedInput::touchUp(int finger) {
+    if (state.held.erase(finger) == 0)
+        return;
+    queue([finger] { Input::endTouch(finger); });
 }
 
 std::size_t ScriptedInput::pendingSteps() {

@@ -30,6 +30,17 @@ public:
     static bool dragElement(std::string_view path, glm::vec2 to, int frames);
     static bool dragElementTo(std::string_view path, std::string_view targetPath, int frames);
 
+    // A held finger, for controls that act while touched (a joystick, a look pad, a hold button). It goes
+    // down at a point or an element's centre, moves from wherever it is to a point in `frames` equal steps,
+    // and lifts; each change plays in the gesture queue like the steps of a tap. Touching down a finger that
+    // is down moves it there; moving one that is not down puts it down there; lifting one that is not down
+    // does nothing. [Limit: finger 1..kMaxFinger; finger 0 is the taps' and drags'] [Units: screen px]
+    static constexpr int kMaxFinger = 9;
+    static void touchDown(glm::vec2 screenPoint, int finger = 1);
+    static bool touchDownElement(std::string_view path, int finger = 1);
+    static void touchMove(glm::vec2 to, int frames = 1, int finger = 1);
+    static void touchUp(int finger = 1);
+
     // Frames of gestures still to play; 0 when the script's touches are done.
     static std::size_t pendingSteps();
 };

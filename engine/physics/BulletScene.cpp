@@ -166,6 +166,7 @@ void BulletScene::add(std::uint32_t slot, const WorldShape& shape, bool active) 
     if (slot >= bodies_.size()) {
         bodies_.resize(std::size_t(slot) + 1);
         moved_.resize(bodies_.size(), 0);
+        joining_.resize(bodies_.size(), 0);
     }
     Body& b = bodies_[slot];
     ENGINE_ASSERT(!b.object, "slot already has a collision object");
@@ -185,17 +186,43 @@ void BulletScene::remove(std::uint32_t slot) {
 
 void BulletScene::setActive(std::uint32_t slot, bool active) {
     Body& b = bodies_[slot];
-    if (active == b.inWorld)
+    if (active == b.active)
         return;
+    b.active = active;
     if (active) {
-        world_->addCollisionObject(b.object.get());
+        if (!b.inWorld && !joining_[slot]) {
+            joining_[slot] = 1;
+            joinList_.push_back(slot);
+        }
         markMoved(slot);
         ++active_;
     } else {
-        world_->removeCollisionObject(b.object.get());
+        if (b.inWorld)
+            world_->removeCollisionObject(b.object.get());
+        b.inWorld = false;
         --active_;
     }
-    b.inWorld = active;
+}
+
+void BulletScene::join() {
+    if (joinList_.empty())
+        return;
+    // Every step of a large prime through the list lands far from the last one: no run of neighbours
+    // goes in one after another.
+    const std::size_t n = joinList_.size();
+    const std::size_t stride = n > 7919 && n % 7919 != 0 ? 7919 : n > 101 && n % 101 != 0 ? 101 : 1;
+    for (std::size_t i = 0, at = 0; i < n; ++i, at = (at + stride) % n) {
+        const std::uint32_t slot = joinList_[at];
+        joining_[slot] = 0;
+        Body& b = bodies_[slot];
+        if (b.active && !b.inWorld) {
+            world_->addCollisionObject(b.object.get());
+            b.inWorld = true;
+        }
+    }
+    joinList_.clear();
+    if (n >= 256)
+        broadphase_->m_sets[0].optimizeTopDown();
 }
 
 void BulletScene::markMoved(std::uint32_t slot) {
@@ -207,7 +234,7 @@ void BulletScene::markMoved(std::uint32_t slot) {
 
 void BulletScene::reshape(std::uint32_t slot, const WorldShape& shape) {
     Body& b = bodies_[slot];
-    bool wasIn = b.inWorld;
+    bool wasIn = b.active;
     setActive(slot, false);
     auto rebuilt = makeShape(shape);
     b.object->setCollisionShape(rebuilt.get());
@@ -229,6 +256,7 @@ void BulletScene::sync(const ShapeOf& shapeOf) {
             world_->updateSingleAabb(b.object.get());
     }
     movedList_.clear();
+    join();
     // The broadphase's own upkeep runs only in its pair search, which we never call.
     broadphase_->m_sets[0].optimizeIncremental(1);
     broadphase_->m_sets[1].optimizeIncremental(1 + broadphase_->m_sets[1].m_leaves / 100);

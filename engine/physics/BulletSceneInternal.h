@@ -17,7 +17,10 @@ namespace engine {
 // dbvt broadphase and no pair cache (contacts are asked for, never kept), plus the casts and contact
 // tests that need Bullet's narrowphase. Poses are pushed lazily: markMoved() only flags a slot, and
 // sync() reads the flagged slots' shapes from the world and brings them into the broadphase, so
-// colliders that move every step cost one flag here until a cast needs them.
+// colliders that move every step cost one flag here until a cast needs them. Objects switched on join
+// the broadphase lazily too, in sync(): its tree takes one object at a time next to the nearest one it
+// holds, so objects added in the order they stand (a loaded scene, row by row) would make a chain as
+// deep as their number; sync() adds them spread out and rebuilds the tree after a large batch.
 class BulletScene {
 public:
     // Whether a slot takes part in a cast or contact test; called during the Bullet query.
@@ -69,8 +72,10 @@ private:
     struct Body {
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btCollisionObject> object;
-        bool inWorld = false;
+        bool active = false;  // wanted in the broadphase
+        bool inWorld = false; // in it now
     };
+    void join(); // brings the objects switched on since the last sync() into the broadphase
 
     static std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s);
     static btTransform transformOf(const WorldShape& s);
@@ -83,6 +88,9 @@ private:
     std::vector<Body> bodies_;        // by slot
     std::vector<std::uint8_t> moved_; // by slot: pose changed since the last sync
     std::vector<std::uint32_t> movedList_;
+    std::vector<std::uint8_t> joining_; // by slot: listed in joinList_ (slots, not bodies: a reused slot
+                                        // is listed once)
+    std::vector<std::uint32_t> joinList_;
     std::size_t active_ = 0;
 };
 

@@ -403,8 +403,14 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 directio
     if (!reach || maxDistance <= 0)
         return std::nullopt;
     float length = std::min(maxDistance, *reach);
-    auto hit = w.bullet.rayClosest(origin, origin + d * length, [&](std::uint32_t slot) {
-        return w.accepts(slot, filter) && !w.probe[slot].shape.contains(origin);
+    // One reference captured: the filter fits std::function's own storage, so a cast allocates nothing.
+    struct Query {
+        const Impl& w;
+        const QueryFilter& filter;
+        glm::vec3 origin;
+    } query{w, filter, origin};
+    auto hit = w.bullet.rayClosest(origin, origin + d * length, [&query](std::uint32_t slot) {
+        return query.w.accepts(slot, query.filter) && !query.w.probe[slot].shape.contains(query.origin);
     });
     if (!hit)
         return std::nullopt;

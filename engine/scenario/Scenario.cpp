@@ -49,6 +49,17 @@ Entity* entityAt(const Value& step, const char* key, std::string& error) {
     return e;
 }
 
+template <class T>
+bool numberArgument(const Value& a, Argument& out, std::string& error, std::string_view kind) {
+    T n{};
+    if (!Codec<T>::read(a, n, nullptr)) {
+        error = fmt::format("the argument {} is out of range for {}", a.asNumber(), kind);
+        return false;
+    }
+    out = n;
+    return true;
+}
+
 bool argumentOf(const Value* a, Argument& out, std::string& error) {
     if (!a || a->isNull())
         return true;
@@ -57,11 +68,9 @@ bool argumentOf(const Value* a, Argument& out, std::string& error) {
         out = a->asBool();
         return true;
     case Value::Type::Int:
-        out = int(a->asInt());
-        return true;
+        return numberArgument<int>(*a, out, error, "an integer");
     case Value::Type::Float:
-        out = float(a->asNumber());
-        return true;
+        return numberArgument<float>(*a, out, error, "a float");
     case Value::Type::String:
         out = a->asString();
         return true;
@@ -138,8 +147,8 @@ std::string moveStep(const Value& step) {
         e->transform().setPosition(target);
         return {};
     }
-    if (!speed->isNumber() || speed->asNumber() <= 0)
-        return "\"speed\" must be a positive number";
+    if (!speed->isNumber() || !(speed->asNumber() > 0 && speed->asNumber() <= Scenario::maxSpeed))
+        return fmt::format("\"speed\" must be a number of m/s above 0, at most {}", Scenario::maxSpeed);
     auto& moves = state().moves;
     std::erase_if(moves, [&](const Move& m) { return m.target.get() == e; });
     moves.push_back({Ref<Entity>(e), target, float(speed->asNumber())});
@@ -201,16 +210,23 @@ std::optional<Scenario::Settings> Scenario::read(const std::filesystem::path& fi
     for (const auto& [key, member] : doc->asObject()) {
         if (key == "scene" && member.isString())
             s.scene = member.asString();
-        else if (key == "buildIndex" && member.isInt())
+        else if (key == "buildIndex" && member.isInt() && member.asInt() >= 0 &&
+                 member.asInt() <= maxBuildIndex)
             s.buildIndex = int(member.asInt());
-        else if (key == "frameTime" && member.isNumber() && member.asNumber() > 0)
+        else if (key == "buildIndex")
+            bad(member, fmt::format("\"buildIndex\" takes an integer from 0 to {}", maxBuildIndex));
+        else if (key == "frameTime" && member.isNumber() && member.asNumber() >= minFrameTime &&
+                 member.asNumber() <= maxFrameTime)
             s.frameTime = float(member.asNumber());
-        else if (key == "seed" && member.isInt())
+        else if (key == "frameTime")
+            bad(member, fmt::format("\"frameTime\" takes seconds from {} to {}", minFrameTime, maxFrameTime));
+        else if (key == "seed" && member.isInt() && member.asInt() >= 0)
             s.seed = std::uint64_t(member.asInt());
+        else if (key == "seed")
+            bad(member, "\"seed\" takes an integer, 0 or more");
         else if (key == "steps" && member.isArray())
             s.steps = member.asArray();
-        else if (key == "scene" || key == "buildIndex" || key == "frameTime" || key == "seed" ||
-                 key == "steps")
+        else if (key == "scene" || key == "steps")
             bad(member, fmt::format("\"{}\" has the wrong type", key));
         else
             bad(member, fmt::format("unknown key \"{}\"", key));
@@ -222,8 +238,9 @@ std::optional<Scenario::Settings> Scenario::read(const std::filesystem::path& fi
         }
         const std::string& kind = step.asObject().front().first;
         if (kind == "advance") {
-            if (!step.asObject().front().second.isNumber() || step.asObject().front().second.asNumber() < 0)
-                bad(step, "\"advance\" takes seconds");
+            const Value& seconds = step.asObject().front().second;
+            if (!seconds.isNumber() || !(seconds.asNumber() >= 0 && seconds.asNumber() <= maxAdvance))
+                bad(seconds, fmt::format("\"advance\" takes seconds from 0 to {}", maxAdvance));
         } else if (!kinds().contains(kind)) {
             bad(step, fmt::format("unknown step \"{}\"", kind));
         }

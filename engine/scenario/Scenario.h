@@ -13,18 +13,25 @@ namespace engine {
 
 // A headless run: a scene (or a build index, or the game's first scene) and a timed list of steps. Steps run
 // in order; "advance" runs frames, every other step acts at once at the current game time:
-//   {"advance": 2.5}                                   run frames for 2.5 s of unscaled time
+//   {"advance": 2.5}                                   run frames for 2.5 s of unscaled time [Limit: 0..3600]
 //   {"call": "Path", "component": "Type", "operation": "Op", "argument": 3}
 //   {"setActive": "Path", "active": false}
 //   {"move": "Path", "to": [x, y, z]}                  at once
-//   {"move": "Path", "to": [x, y, z], "speed": 2}      over the next frames, at 2 m/s
+//   {"move": "Path", "to": [x, y, z], "speed": 2}      over the next frames, at 2 m/s [Limit: > 0, <= 1000]
 // and the input steps of InputSteps.h. Other modules may add step kinds. Faults name the file and pointer.
+// Every number is finite and within its limit; one out of bounds is a fault of the file or of its step.
 class Scenario {
 public:
+    static constexpr double maxAdvance = 3600;    // [Units: s] one step; a longer run takes several
+    static constexpr double minFrameTime = 0.001; // [Units: s]
+    static constexpr double maxFrameTime = 1;     // [Units: s]
+    static constexpr double maxSpeed = 1000;      // [Units: m/s] of a "move" step
+    static constexpr int maxBuildIndex = 1000;
+
     struct Settings {
-        std::string scene;             // a scene file under the content root
-        std::optional<int> buildIndex; // else this build index; neither: the game's first scene
-        float frameTime = 1.0f / 60.0f;
+        std::string scene;              // a scene file under the content root
+        std::optional<int> buildIndex;  // else this build index; neither: the game's first scene
+        float frameTime = 1.0f / 60.0f; // [Units: s] [Limit: minFrameTime..maxFrameTime]
         std::optional<std::uint64_t> seed;
         std::vector<Value> steps;
     };

@@ -8,6 +8,8 @@
 #include "engine/ui/EndDragHandler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerClickHandler.h"
+#include "engine/ui/PointerDownHandler.h"
+#include "engine/ui/PointerUpHandler.h"
 #include "engine/ui/UiRaycaster.h"
 
 #include <glm/geometric.hpp>
@@ -19,6 +21,7 @@ namespace {
 struct Press {
     PointerEvent event;
     Ref<Component> clickHandler;
+    Ref<Component> downHandler; // told the release
 };
 
 struct State {
@@ -50,6 +53,15 @@ Entity* topmostAt(glm::vec2 position) {
     return g ? &g->entity() : nullptr;
 }
 
+// The release goes to the component that took the press, enabled or not, while it exists.
+void release(const Press& press) {
+    Component* c = press.downHandler.get();
+    if (!c || c->isDestroying())
+        return;
+    if (auto* h = dynamic_cast<PointerUpHandler*>(c))
+        h->onPointerUp(press.event);
+}
+
 void endDrag(PointerEvent& event) {
     if (Entity* dragged = event.dragged.get())
         if (EndDragHandler* h = handlerOn<EndDragHandler>(*dragged))
@@ -71,7 +83,12 @@ void PointerDispatcher::pointerDown(int pointerId, glm::vec2 position) {
     if (Component* drag = findHandler<DragHandler>(hit))
         press.event.dragged = &drag->entity();
     press.clickHandler = findHandler<PointerClickHandler>(hit);
+    Component* down = findHandler<PointerDownHandler>(hit);
+    press.downHandler = down;
+    const PointerEvent event = press.event;
     state.presses[pointerId] = std::move(press);
+    if (down)
+        dynamic_cast<PointerDownHandler*>(down)->onPointerDown(event);
 }
 
 void PointerDispatcher::pointerMove(int pointerId, glm::vec2 position) {
@@ -113,16 +130,17 @@ void PointerDispatcher::pointerUp(int pointerId, glm::vec2 position) {
     event.position = position;
     Entity* hit = topmostAt(position);
     event.hit = hit;
+    release(press);
     if (event.dragging) {
         // A dragged element that is gone ended its drag with it.
         if (!event.dragged)
             return;
-        if (Component* drop = findHandler<DropHandler>(hit))
+        if (Component* drop = findHandler<DropHandler>(event.hit.get()))
             dynamic_cast<DropHandler*>(drop)->onDrop(event);
         endDrag(event);
         return;
     }
-    Component* click = findHandler<PointerClickHandler>(hit);
+    Component* click = findHandler<PointerClickHandler>(event.hit.get());
     if (click && press.clickHandler.get() == click)
         dynamic_cast<PointerClickHandler*>(click)->onPointerClick(event);
 }
@@ -134,6 +152,7 @@ void PointerDispatcher::cancel(int pointerId) {
     Press press = std::move(it->second);
     state.presses.erase(it);
     press.event.hit = nullptr;
+    release(press);
     if (press.event.dragging)
         endDrag(press.event);
 }

@@ -9,10 +9,12 @@ namespace engine {
 // it and is enabled on an active entity; an element with no such handler up its chain swallows the
 // pointer (nothing below it is told).
 //
-//   down   remembers the element hit, its click handler and its drag handler
+//   down   remembers the element hit, its click handler and its drag handler; tells the nearest down
+//          handler (PointerDownHandler)
 //   move   past the drag threshold from the press point, with a drag handler: begin-drag, then a drag
 //          event for this and every later movement
-//   up     during a drag: drop on the handler over the element now hit, then end-drag on the dragged one;
+//   up     the down handler that took the press is told first (PointerUpHandler); then, during a drag: drop
+//   on the handler over the element now hit, then end-drag on the dragged one;
 //          otherwise a click when the element now hit leads to the same click handler as the press
 //
 // Called by the input layer once per pointer change, on the main thread. Handlers run inside these calls
@@ -23,7 +25,8 @@ public:
     static void pointerDown(int pointerId, glm::vec2 position);
     static void pointerMove(int pointerId, glm::vec2 position);
     static void pointerUp(int pointerId, glm::vec2 position);
-    // The pointer went away (a cancelled touch): a running drag ends without a drop, and no click.
+    // The pointer went away (a cancelled touch): the down handler is told the release, a running drag
+    // ends without a drop, and no click.
     static void cancel(int pointerId);
 
     static bool isPressed(int pointerId);

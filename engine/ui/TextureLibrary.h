@@ -14,7 +14,6 @@ namespace engine {
 // Main thread only.
 class TextureLibrary {
 public:
-
     // nullptr for an empty path or a missing file (quietly: a missing picture just shows nothing). A path
     // that leaves the content root, or a file that is not a readable PNG, gives nullptr and an error line
     // naming the file.

@@ -2,6 +2,7 @@
 
 #include "game/audio/Audio.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/PlayerSounds.h"
 #include "game/audio/TurnOffAudios.h"
 
 void registerAudio() {
@@ -10,6 +11,7 @@ void registerAudio() {
         AudioManager::registerType();
         Audio::registerType();
         TurnOffAudios::registerType();
+        PlayerSounds::registerType();
         return true;
     }();
     (void)done;

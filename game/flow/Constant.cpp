@@ -7,6 +7,10 @@ int Constant::CurrentSelectedLevel = 0;
 int Constant::TotalMission = 10;
 int Constant::TotalLevels = 10;
 
+int Constant::CompletedLevel() {
+    return CurrentSelectedLevel > 0 ? CurrentSelectedLevel - 1 : TotalMission - 1;
+}
+
 namespace {
 const bool registered = (engine::Reset::add([] {
                              Constant::PlayerNumber = 1;

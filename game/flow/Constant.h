@@ -11,4 +11,8 @@ public:
     static int CurrentSelectedLevel;
     static int TotalMission; // 10: mission levels per mode; CurrentSelectedLevel wraps to 0 at this value
     static int TotalLevels;  // 10; not read
+
+    // The level just completed, once the outcome has advanced CurrentSelectedLevel: the one before it, or
+    // the last level (TotalMission - 1) when the advance wrapped to 0.
+    static int CompletedLevel();
 };

@@ -11,3 +11,7 @@ std::string PrefKeys::dailyReward(std::string_view rewardName) {
 std::string PrefKeys::rewardTime(std::string_view rewardName) {
     return std::string(RewardTimePrefix).append(rewardName);
 }
+
+std::string PrefKeys::unlocChapter(std::string_view buttonName) {
+    return std::string(UnlocChapterPrefix).append(buttonName);
+}

@@ -36,7 +36,8 @@ public:
     static constexpr std::string_view UserAgreement = "UserAgreement";         // int (1)
     static constexpr std::string_view CharacterSelected = "CharacterSelected"; // int: 0 male, 1 female
     static constexpr std::string_view miniLevelModeUnlocked = "miniLevelModeUnlocked"; // int (1)
-    static constexpr std::string_view Tutorial = "Tutorial"; // int: tutorial step reached
+    static constexpr std::string_view Tutorial = "Tutorial";                // int: tutorial step reached
+    static constexpr std::string_view UnlocChapterPrefix = "UnlocChapter/"; // see unlocChapter()
 
     // "Level/<member name>": string holding the mode's level progress as a decimal int, "Level/Story".
     static std::string level(Modes mode);
@@ -44,4 +45,6 @@ public:
     static std::string dailyReward(std::string_view rewardName);
     // "RewardTime<name>": string holding the decimal hour of day the reward was taken.
     static std::string rewardTime(std::string_view rewardName);
+    // "UnlocChapter/<name>": int (1) once the chapter behind the button `buttonName` was bought.
+    static std::string unlocChapter(std::string_view buttonName);
 };

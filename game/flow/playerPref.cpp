@@ -5,6 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/flow/PrefKeys.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 std::vector<std::string> playerPref::modeSelection{"1"};
@@ -84,6 +85,12 @@ void playerPref::loadData() {
     load(PrefKeys::NewQuality, NewQuality);
     load(PrefKeys::Coins, Coins);
     load(PrefKeys::PlayerSensitivity, PlayerSensitivity);
+    // The look turns by this factor: zero, negative or non-finite would freeze, invert or break it.
+    if (!(std::isfinite(PlayerSensitivity) && PlayerSensitivity > 0.0f)) {
+        engine::Log::error(fmt::format("Saved preference \"{}\" is {}, not a positive number; using 1.5",
+                                       PrefKeys::PlayerSensitivity, PlayerSensitivity));
+        PlayerSensitivity = 1.5f;
+    }
     load(PrefKeys::Cash, Cash);
     load(PrefKeys::InventoryData, InventoryData);
     load(PrefKeys::ShopData, ShopData);

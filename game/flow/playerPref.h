@@ -18,10 +18,12 @@ public:
     static int NewQuality;                         // 0
     static int Coins;                              // 30
     static int Cash;                               // 30
-    static float PlayerSensitivity;                // 1.5: starting look sensitivity; loaded, never saved
-    static std::string InventoryData;              // JSON record, empty
-    static std::string ShopData;                   // empty
-    static std::string BagData;                    // JSON record, empty
+    // 1.5: starting look sensitivity; loaded, never saved. A stored value that is not a positive number
+    // loads as 1.5 with an error line.
+    static float PlayerSensitivity;
+    static std::string InventoryData; // JSON record, empty
+    static std::string ShopData;      // empty
+    static std::string BagData;       // JSON record, empty
 
     // Overwrites each field whose key the store holds; a field whose key is absent keeps its value, and so
     // does one whose stored value has another type (with an error line). Never writes to the store.

@@ -6,6 +6,7 @@
 #include <array>
 #include <fmt/format.h>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -150,8 +151,10 @@ void readSettings(const Value& value, ads::AdUnitSettings& out, const Report& ba
                 out.*field->text = member.asString();
             else
                 bad(member, fmt::format("expected a string, found {}", member.typeName()));
-        } else if (member.isInt()) {
+        } else if (member.isInt() && std::in_range<int>(member.asInt())) {
             out.*field->integer = int(member.asInt());
+        } else if (member.isInt()) {
+            bad(member, fmt::format("{} is out of range for an integer", member.asInt()));
         } else {
             bad(member, fmt::format("expected an integer, found {}", member.typeName()));
         }

@@ -1,7 +1,10 @@
 #include "game/ui/RegisterUi.h"
 
+#include "game/ui/LevelSelection.h"
 #include "game/ui/LoadingMenu.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/ModeSelection.h"
+#include "game/ui/PlayerSelection.h"
 #include "game/ui/UIManager.h"
 
 void registerUi() {
@@ -10,6 +13,9 @@ void registerUi() {
         UIManager::registerType();
         MessageBox::registerType();
         LoadingMenu::registerType();
+        ModeSelection::registerType();
+        LevelSelection::registerType();
+        PlayerSelection::registerType();
         return true;
     }();
     (void)done;

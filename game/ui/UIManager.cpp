@@ -18,8 +18,10 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/MessageTexts.h"
+#include "game/ui/RequirementCheck.h"
 #include "platform/analytics/Analytics.h"
 
+#include <algorithm>
 #include <array>
 #include <fmt/format.h>
 
@@ -226,6 +228,7 @@ void UIManager::LoadMainMenu() {
 
 void UIManager::LoadNextLevel() {
     LoadPopup(Popups::LevelRequirment);
+    RequirementCheck::run(Constant::CurrentSelectedLevel);
     design(AnalyticsEvents::NextLevelButtonClicked);
 }
 
@@ -233,8 +236,11 @@ void UIManager::PlayerSelection_NextButton() {
     design(AnalyticsEvents::PlayButtonClicked);
     const GameManager* game = GameManager::instance.get();
     const Modes mode = game ? game->CurrentMode : Modes::MainMenu;
-    Constant::CurrentSelectedLevel = LevelProgress::read(mode, LevelProgress::PlayDefault);
+    // The level list reads the same key as a count of unlocked levels: "10" (all unlocked) is no index.
+    Constant::CurrentSelectedLevel =
+        std::clamp(LevelProgress::read(mode, LevelProgress::PlayDefault), 0, Constant::TotalMission - 1);
     LoadPopup(Popups::LevelRequirment);
+    RequirementCheck::run(Constant::CurrentSelectedLevel);
 }
 
 void UIManager::RestartLevel() {

@@ -89,10 +89,11 @@ public:
     void ActiveDeavtiveTopBar(bool value);
     // The home button: an image interstitial, its design event, then the menu scene on the main menu.
     void LoadMainMenu();
-    // The next-level button of the level-complete popup: opens the level-requirement popup.
+    // The next-level button of the level-complete popup: opens the level-requirement popup and runs its
+    // check on Constant::CurrentSelectedLevel (RequirementCheck).
     void LoadNextLevel();
     // The play button of the character screen: the level to play from the mode's saved progress (0 when
-    // absent), then the level-requirement popup.
+    // absent; limited to 0..TotalMission - 1), then the level-requirement popup and its check.
     void PlayerSelection_NextButton();
     // Its design event, then the game manager's restart.
     void RestartLevel();

@@ -1,8 +1,5 @@
-#include "engine/content/Content.h"
-#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/scenario/Scenario.h"
-#include "tests/scenarios/ShippedGame.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,8 +8,9 @@
 namespace {
 
 // The shipped start-up: the splash hands over to the menu scene; the player taps through the mode and
-// character menus into the Story scene, pauses there, goes home and declines to quit.
-class MenusToStory : public ShippedGame {
+// character menus into the Story scene (level 1 has no requirements, so the play button starts it), pauses
+// there, goes home and declines to quit.
+class MenusToStory : public ShippedScenario {
 protected:
     static std::vector<std::string> menusAndScenes() {
         std::vector<std::string> lines;
@@ -24,20 +22,15 @@ protected:
 };
 
 TEST_F(MenusToStory, TheMenusLeadIntoTheStorySceneBehindTheLoadingScreenAndBackHome) {
-    engine::ContentFaults faults;
-    auto settings = engine::Scenario::read(engine::Content::root() / "Scenarios/menus_to_story.json", faults);
-    for (const auto& f : faults)
-        ADD_FAILURE() << f.text();
-    ASSERT_TRUE(settings);
-    ASSERT_TRUE(engine::Scenario::run(*settings));
-    for (const auto& line : engine::Log::lines())
-        EXPECT_FALSE(line.error) << line.text;
+    ASSERT_NO_FATAL_FAILURE(run("menus_to_story.json"));
 
     // Each load keeps the loading screen up for exactly five seconds of game time before the scene is
     // asked for, and its bar is full at that moment; the scene arrives on the next frame. Game time
     // stands still while the pause popup is open.
     const std::vector<std::string> expected = {
         "0.000 scene load startup Scenes/Startup.json",
+        "0.000 ui count UIManager/Canvas/TopBar/Coins done 10",
+        "0.000 ui count UIManager/Canvas/TopBar/Gems done 10",
         "0.000 scene loaded startup Scenes/Startup.json",
         "0.017 ui topbar on",
         "3.017 ui loading on",
@@ -54,14 +47,14 @@ TEST_F(MenusToStory, TheMenusLeadIntoTheStorySceneBehindTheLoadingScreenAndBackH
         "9.033 ui menu PlayerSelection",
         "9.533 ui click UIManager/Canvas/Menus/PlayerSelection/Play",
         "9.533 ui popup LevelRequirment",
-        "10.000 ui popup None",
-        "10.000 ui loading on",
-        "15.000 ui loading full",
-        "15.000 scene load 1 Scenes/Story.json",
-        "15.017 scene loaded 1 Scenes/Story.json",
-        "15.017 ui loading off",
-        "15.017 ui topbar off",
-        "15.017 ui menu None",
+        "9.533 ui popup None",
+        "9.533 ui loading on",
+        "14.517 ui loading full",
+        "14.533 scene load 1 Scenes/Story.json",
+        "14.550 scene loaded 1 Scenes/Story.json",
+        "14.550 ui loading off",
+        "14.550 ui topbar off",
+        "14.550 ui menu None",
         "16.000 ui popup HUD",
         "17.033 ui click UIManager/Canvas/Popups/HUD/Pause",
         "17.033 ui popup Pause",

@@ -2,7 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scenario/Scenario.h"
-#include "tests/scenarios/ShippedGame.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,7 @@
 
 namespace {
 
-class MessageStep : public ShippedGame {
+class MessageStep : public ShippedScenario {
 protected:
     // Runs the steps as a scenario on the shipped game; false when a step failed.
     static bool runSteps(const std::string& steps) {

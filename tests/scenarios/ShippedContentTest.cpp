@@ -3,13 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "tests/scenarios/ShippedGame.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using ShippedContent = ShippedGame;
+using ShippedContent = ShippedScenario;
 
 TEST_F(ShippedContent, EveryContentFileIsValid) {
     engine::ContentFaults faults = engine::Content::validateAll();

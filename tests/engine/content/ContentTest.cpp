@@ -1,11 +1,14 @@
 #include "engine/content/Content.h"
 
+#include "engine/content/Json.h"
 #include "engine/content/JsonRecord.h"
 #include "engine/content/Scenes.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,6 +40,9 @@ public:
     ResourcePath icon;
     int created = 0;
     std::vector<std::string> heard;
+    static inline int made = 0; // every Guard ever constructed
+
+    Guard() { ++made; }
 
     void Shout() { heard.push_back("shout"); }
     void Say(std::string text) { heard.push_back(text); }
@@ -45,6 +51,19 @@ public:
 
 protected:
     void onCreate() override { ++created; }
+};
+
+// Writes down, when created, the roots that exist at that moment.
+class Witness : public Component {
+public:
+    static inline std::vector<std::string> rootsSeen;
+
+protected:
+    void onCreate() override {
+        rootsSeen.clear();
+        for (Entity* root : World::get().roots())
+            rootsSeen.push_back(root->name());
+    }
 };
 
 void registerTestTypes() {
@@ -68,6 +87,7 @@ void registerTestTypes() {
         .operation("Say", &Guard::Say)
         .operation("SetCount", &Guard::SetCount)
         .operation("Greet", &Guard::Greet);
+    Registry::add<Witness>("Witness");
 }
 
 class ContentTest : public testing::Test {
@@ -192,6 +212,30 @@ TEST_F(ContentTest, EachFaultNamesFilePointerAndPlaceAndLoadsNothing) {
          "/objects/0/components/0/fields/mood", "unknown member \"Sleepy\""},
         {"bad layer", R"({"objects": [{"layer": 40}]})", "/objects/0/layer",
          "layer 40 is out of range 0 to 31"},
+        {"layer beyond an int", R"({"objects": [{"layer": 4294967297}]})", "/objects/0/layer",
+         "4294967297 is out of range -2147483648 to 2147483647"},
+        {"number beyond a double",
+         R"({"objects": [{"components": [{"type": "Guard", "fields": {"speed": 1e400}}]}]})",
+         "/objects/0/components/0/fields/speed", "number overflow parsing '1e400'"},
+        {"number beyond a float",
+         R"({"objects": [{"components": [{"type": "Guard", "fields": {"speed": 1e39}}]}]})",
+         "/objects/0/components/0/fields/speed", "1e+39 is out of range for a float"},
+        {"vector beyond a float", R"({"objects": [{"position": [0, -1e39, 0]}]})", "/objects/0/position/1",
+         "-1e+39 is out of range for a float"},
+        {"integer beyond an int",
+         R"({"objects": [{"components": [{"type": "Guard", "fields": {"count": 9223372036854775807}}]}]})",
+         "/objects/0/components/0/fields/count",
+         "9223372036854775807 is out of range -2147483648 to 2147483647"},
+        {"integer beyond 64 bits",
+         R"({"objects": [{"components": [{"type": "Guard", "fields": {"count": 18446744073709551615}}]}]})",
+         "/objects/0/components/0/fields/count", "expected an integer, found a number"},
+        {"enum value of no member",
+         R"({"objects": [{"components": [{"type": "Guard", "fields": {"mood": 7}}]}]})",
+         "/objects/0/components/0/fields/mood", "7 is not a member's value"},
+        {"template outside the content", R"({"objects": [{"template": "../outside/Evil"}]})",
+         "/objects/0/template", "template path \"../outside/Evil\" leaves the content folder"},
+        {"template by absolute path", R"({"objects": [{"template": "/etc/passwd"}]})", "/objects/0/template",
+         "template path \"/etc/passwd\" must be relative to the content folder"},
     };
     for (const auto& c : cases) {
         write("bad.json", c.text);
@@ -206,6 +250,119 @@ TEST_F(ContentTest, EachFaultNamesFilePointerAndPlaceAndLoadsNothing) {
         EXPECT_TRUE(r.roots.empty()) << c.what;
         EXPECT_EQ(World::get().entities().size(), before) << c.what;
     }
+}
+
+std::string nested(int depth, const std::string& open, const std::string& close, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+// A chain of objects `depth` deep: {"name": "n", "children": [{"name": "n", "children": [...]}]}.
+std::string hierarchy(int depth) {
+    return nested(depth - 1, R"({"name": "n", "children": [)", "]}", R"({"name": "leaf"})");
+}
+
+TEST_F(ContentTest, NestingPastTheLimitsIsOneFaultNotACrash) {
+    struct DepthCase {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const DepthCase cases[] = {
+        {"20,000 nested arrays", R"({"objects": [)" + nested(20000, "[", "]", "") + "]}",
+         "arrays and objects nest deeper than 512 levels"},
+        {"9,000 nested objects", R"({"objects": [)" + hierarchy(9000) + "]}",
+         "arrays and objects nest deeper than 512 levels"},
+        {"129 nested objects", R"({"objects": [)" + hierarchy(129) + "]}",
+         "objects nest deeper than 128 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("deep.json", c.text);
+        Content::Result r = Content::loadScene("deep.json");
+        ASSERT_EQ(r.faults.size(), 1u);
+        EXPECT_EQ(r.faults[0].message, c.message);
+        EXPECT_EQ(r.faults[0].line, 1);
+        EXPECT_GT(r.faults[0].column, 500) << "placed at the value past the limit";
+        EXPECT_TRUE(World::get().entities().empty());
+        EXPECT_EQ(Content::validateAll("deep.json").size(), 1u);
+    }
+
+    write("deep.json", R"({"objects": [)" + hierarchy(Content::maxHierarchyDepth) + "]}");
+    Content::Result r = Content::loadScene("deep.json");
+    ASSERT_TRUE(r.ok()) << r.faults[0].text();
+    EXPECT_NE(World::get().findByPath(nested(Content::maxHierarchyDepth - 1, "n/", "", "leaf")), nullptr);
+}
+
+TEST_F(ContentTest, AFileWithManyFaultsPlacesTheFirstHundred) {
+    std::string objects;
+    for (int i = 0; i < 1000; ++i)
+        objects += fmt::format(R"({}{{"layer": {}}})", i ? ", " : "", 100 + i);
+    write("many.json", R"({"objects": [)" + objects + "]}");
+    Content::Result r = Content::loadScene("many.json");
+    ASSERT_EQ(r.faults.size(), Content::maxFaultsPerFile + 1);
+    EXPECT_EQ(r.faults[99].pointer, "/objects/99/layer");
+    EXPECT_EQ(r.faults.back().text(), "many.json: more faults left out after the first 100");
+    EXPECT_TRUE(World::get().entities().empty());
+}
+
+TEST_F(ContentTest, TemplatesCountTowardsTheDepthAndACycleNamesItsChain) {
+    // Levels/Chain0 holds Chain1 below its root, and so on: one level per template.
+    const int chain = Content::maxHierarchyDepth + 1;
+    for (int i = 0; i < chain; ++i)
+        write(fmt::format("Levels/Chain{}.json", i),
+              i + 1 < chain
+                  ? fmt::format(
+                        R"({{"template": {{"name": "C", "children": [{{"template": "Levels/Chain{}"}}]}}}})",
+                        i + 1)
+                  : R"({"template": {"name": "End"}})");
+    Content::Result r = Content::instantiate("Levels/Chain0");
+    ASSERT_EQ(r.faults.size(), 1u);
+    EXPECT_TRUE(r.faults[0].message.starts_with("objects nest deeper than 128 levels (template used at"))
+        << r.faults[0].message;
+    EXPECT_TRUE(World::get().entities().empty());
+
+    write("Levels/Self.json", R"({"template": {"name": "S", "children": [{"template": "Levels/./Self"}]}})");
+    write("Levels/A.json", R"({"template": {"name": "A", "children": [{"template": "Levels/B"}]}})");
+    write("Levels/B.json", R"({"template": {"name": "B", "children": [{"template": "Levels/A"}]}})");
+    write("Levels/Good.json", R"({"template": {"name": "Good"}})");
+    struct CycleCase {
+        const char* start;
+        const char* file;
+        const char* message;
+    };
+    const CycleCase cases[] = {
+        {"Levels/Self", "Levels/Self.json", "template cycle: Levels/Self -> Levels/Self"},
+        {"Levels/A", "Levels/B.json",
+         "template cycle: Levels/A -> Levels/B -> Levels/A (template used at "
+         "Levels/A.json:/template/children/0/template)"},
+        {"Levels/B", "Levels/A.json",
+         "template cycle: Levels/B -> Levels/A -> Levels/B (template used at "
+         "Levels/B.json:/template/children/0/template)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        r = Content::instantiate(c.start);
+        ASSERT_EQ(r.faults.size(), 1u);
+        EXPECT_EQ(r.faults[0].file, c.file);
+        EXPECT_EQ(r.faults[0].pointer, "/template/children/0/template");
+        EXPECT_EQ(r.faults[0].message, c.message);
+        EXPECT_TRUE(World::get().entities().empty());
+        ContentFaults faults = Content::validateAll(std::string(c.start) + ".json");
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_TRUE(faults[0].message.starts_with("template cycle: ")) << faults[0].message;
+    }
+    r = Content::instantiate("Levels/Good");
+    EXPECT_TRUE(r.ok()) << "a refused cycle leaves nothing behind";
+
+    r = Content::instantiate("../Levels/Good");
+    ASSERT_EQ(r.faults.size(), 1u);
+    EXPECT_EQ(r.faults[0].message, "template path \"../Levels/Good\" leaves the content folder");
 }
 
 TEST_F(ContentTest, SyntaxErrorsGiveLineAndColumn) {
@@ -233,6 +390,46 @@ TEST_F(ContentTest, ValidateReportsEveryFaultAndRunsNoHook) {
                          "two.json /objects/0/components/0/fields/count expected an integer, found a number",
                      }));
     EXPECT_TRUE(World::get().entities().empty());
+}
+
+TEST_F(ContentTest, ASceneLoadMakesItsObjectsOnceAndAFaultKeepsTheCurrentScene) {
+    write("menu.json", R"({"objects": [{"name": "Menu", "components": [{"type": "Guard"}]}]})");
+    write("level.json", R"({"objects": [{"name": "Level", "components": [{"type": "Witness"}]},
+                                       {"name": "Post", "components": [{"type": "Guard"}]}]})");
+    write("broken.json",
+          R"({"objects": [{"name": "Half", "components": [{"type": "Guard"}]}, {"layer": 99}]})");
+    write("build.json", R"({"scenes": ["menu.json", "level.json", "broken.json"]})");
+    ASSERT_TRUE(Scenes::loadBuildList().empty());
+    World& world = World::get();
+    world.createEntity("Kept").keepAcrossLoads();
+
+    Guard::made = 0;
+    ASSERT_TRUE(Scenes::loadNow(0));
+    EXPECT_EQ(Guard::made, 1) << "made once, not once to check and once to keep";
+    Guard* menu = world.find("Menu")->getComponent<Guard>();
+    EXPECT_EQ(menu->created, 1);
+    EXPECT_EQ(world.find("Menu")->sceneIndex(), 0);
+
+    EXPECT_FALSE(Scenes::loadNow(2));
+    EXPECT_EQ(Guard::made, 2);
+    EXPECT_EQ(world.find("Half"), nullptr) << "what the faulty load made is gone";
+    ASSERT_NE(world.find("Menu"), nullptr) << "the current scene stays";
+    EXPECT_EQ(world.find("Menu")->getComponent<Guard>(), menu);
+    EXPECT_EQ(Scenes::activeIndex(), 0);
+    EXPECT_EQ(world.currentSceneIndex(), 0);
+    ASSERT_FALSE(Log::lines().empty());
+    EXPECT_EQ(Log::lines().back().text,
+              "broken.json:1:77: /objects/1/layer: layer 99 is out of range 0 to 31");
+    EXPECT_EQ(world.roots().size(), 2u);
+
+    ASSERT_TRUE(Scenes::loadNow(1));
+    EXPECT_EQ(Guard::made, 3);
+    EXPECT_EQ(Witness::rootsSeen, (std::vector<std::string>{"Kept", "Level", "Post"}))
+        << "the old scene is gone before the new one's hooks run";
+    EXPECT_EQ(world.find("Menu"), nullptr);
+    EXPECT_EQ(world.find("Post")->sceneIndex(), 1);
+    EXPECT_EQ(world.find("Post")->getComponent<Guard>()->created, 1);
+    EXPECT_EQ(world.find("Kept")->sceneIndex(), -1);
 }
 
 TEST_F(ContentTest, AsyncLoadCompletesOnALaterFrameAndKeepsSurvivors) {
@@ -269,6 +466,51 @@ struct Bag {
     std::vector<BagItem> BagItems;
     static void describe(Fields<Bag>& f) { f("BagItems", &Bag::BagItems); }
 };
+
+struct Tuning {
+    float speed = 0;
+    int count = 0;
+    static void describe(Fields<Tuning>& f) { f("speed", &Tuning::speed)("count", &Tuning::count); }
+};
+
+TEST(JsonRecord, NumbersOutOfRangeAreRefusedWithTheirPointer) {
+    EXPECT_EQ(toJson(Tuning{3.5f, 2}), R"({"speed":3.5,"count":2})");
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"speed":1e39})", "/speed: 1e+39 is out of range for a float"},
+        {R"({"speed":1e400})", "1:10: /speed: number overflow parsing '1e400'"},
+        {R"({"count":-2147483649})", "/count: -2147483649 is out of range -2147483648 to 2147483647"},
+        {R"({"count":18446744073709551616})", "/count: expected an integer, found a number"},
+        {"[[[[" + std::string(600, '[') + "]]]]", ""},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        std::string why;
+        EXPECT_FALSE(fromJson<Tuning>(text, &why));
+        if (*expected)
+            EXPECT_EQ(why, expected);
+        else
+            EXPECT_TRUE(why.ends_with("arrays and objects nest deeper than 512 levels")) << why;
+    }
+}
+
+TEST(Json, RepeatedKeysKeepTheLastValueInTheFirstPlace) {
+    for (int extra : {0, 30}) {
+        std::string text = R"({"a": 1, "b": 2)";
+        for (int i = 0; i < extra; ++i)
+            text += fmt::format(R"(, "k{}": {})", i, i);
+        text += R"(, "a": 3, "a/b": 4})";
+        auto value = Json::parse(text);
+        ASSERT_TRUE(value);
+        const Value::Object& members = value->asObject();
+        ASSERT_EQ(members.size(), std::size_t(3 + extra));
+        EXPECT_EQ(members[0].first, "a");
+        EXPECT_EQ(members[0].second.asInt(), 3);
+        EXPECT_EQ(members[0].second.pointer(), "/a");
+        EXPECT_EQ(members.back().second.pointer(), "/a~1b");
+    }
+    EXPECT_EQ(Json::dump(Value(std::string("\xff"))), "\"\xef\xbf\xbd\"")
+        << "not UTF-8: replaced, not thrown";
+}
 
 TEST(JsonRecord, WritesTheExactShapeAndRefusesOtherShapes) {
     Bag bag{{{"A"}, {""}}};

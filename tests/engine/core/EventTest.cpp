@@ -87,12 +87,15 @@ TEST_F(EventTest, DoubleSubscribeRunsTwiceAndOneUnsubscribeRemovesTheLatestOne) 
     EXPECT_EQ(calls, (std::vector<std::string>{"b3"}));
 }
 
-// What each listener does when called, and what the first raise and the one after it see.
+// What each listener does when called, what the first raise and the one after it see, and how many
+// handlers the event counts after each of them.
 struct ReentrancyCase {
     const char* name;
     std::function<void(EventTest&, Listener& self, std::vector<Listener*>& all, int v)> action;
     std::vector<std::string> firstRaise;
+    std::size_t sizeAfterFirst;
     std::vector<std::string> secondRaise;
+    std::size_t sizeAfterSecond;
 };
 
 void PrintTo(const ReentrancyCase& c, std::ostream* os) {
@@ -106,10 +109,17 @@ TEST_P(EventReentrancy, ListStandsAsItWasWhenTheRaiseBegan) {
     all[0]->whenCalled = [this, &all](Listener& self, int v) { GetParam().action(*this, self, all, v); };
     event.raise(1);
     EXPECT_EQ(calls, GetParam().firstRaise);
+    EXPECT_EQ(event.size(), GetParam().sizeAfterFirst);
+    EXPECT_EQ(event.empty(), GetParam().sizeAfterFirst == 0);
     calls.clear();
     all[0]->whenCalled = nullptr;
     event.raise(2);
     EXPECT_EQ(calls, GetParam().secondRaise);
+    EXPECT_EQ(event.size(), GetParam().sizeAfterSecond);
+    // Every handler still counted can leave, and the count ends at nothing, never below.
+    world.clear();
+    EXPECT_EQ(event.size(), 0u);
+    EXPECT_TRUE(event.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,21 +127,40 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReentrancyCase{"UnsubscribesItself",
                                    [](EventTest&, Listener& self, auto&, int) { self.setEnabled(false); },
                                    {"a1", "b1", "c1"},
-                                   {"b2", "c2"}},
+                                   2,
+                                   {"b2", "c2"},
+                                   2},
                     ReentrancyCase{"UnsubscribesALaterOne",
                                    [](EventTest&, Listener&, auto& all, int) { all[2]->setEnabled(false); },
                                    {"a1", "b1", "c1"},
-                                   {"a2", "b2"}},
+                                   2,
+                                   {"a2", "b2"},
+                                   2},
                     ReentrancyCase{"SubscribesANewOne",
                                    [](EventTest& t, Listener&, auto&, int) { t.listen("d"); },
                                    {"a1", "b1", "c1"},
-                                   {"a2", "b2", "c2", "d2"}},
+                                   4,
+                                   {"a2", "b2", "c2", "d2"},
+                                   4},
+                    ReentrancyCase{"SubscribesANewOneAndRemovesItAgain",
+                                   [](EventTest& t, Listener&, auto&, int v) {
+                                       if (v > 9)
+                                           return;
+                                       t.listen("d").setEnabled(false);
+                                       t.event.raise(v * 10);
+                                   },
+                                   {"a1", "a10", "b10", "c10", "b1", "c1"},
+                                   3,
+                                   {"a2", "b2", "c2"},
+                                   3},
                     ReentrancyCase{"DestroysALaterOneAtOnce",
                                    [](EventTest& t, Listener&, auto& all, int) {
                                        t.world.destroyImmediate(all[1]->entity());
                                    },
                                    {"a1", "c1"},
-                                   {"a2", "c2"}},
+                                   2,
+                                   {"a2", "c2"},
+                                   2},
                     ReentrancyCase{"RaisesAgainAfterRemovingOne",
                                    [](EventTest& t, Listener&, auto& all, int v) {
                                        if (v > 9)
@@ -141,11 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
                                        t.event.raise(v * 10);
                                    },
                                    {"a1", "a10", "c10", "d10", "b1", "c1"},
-                                   {"a2", "c2", "d2"}},
+                                   3,
+                                   {"a2", "c2", "d2"},
+                                   3},
                     ReentrancyCase{"ClearsTheList",
                                    [](EventTest& t, Listener&, auto&, int) { t.event.clear(); },
                                    {"a1", "b1", "c1"},
-                                   {}}),
+                                   0,
+                                   {},
+                                   0}),
     [](const testing::TestParamInfo<ReentrancyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EventTest, MethodsGivenAtRunTimeBehaveAlikeAndAreTheirOwnEntries) {

@@ -156,6 +156,123 @@ TEST_F(LifecycleTest, DestroyingFromInsideOwnHookIsSafe) {
     EXPECT_EQ(calls.back(), "p:destroy");
 }
 
+// A hook that queues its own entity's destruction and then tears another entity down at once: only the
+// other entity goes now; its own stays, with its memory, until the end of the frame.
+TEST_F(LifecycleTest, DestroyImmediateTearsDownOnlyItsTargetAndLeavesTheQueueForTheFrameEnd) {
+    Entity& self = world.createEntity("Self");
+    Probe& p = self.addComponent<Probe>("self");
+    Entity& other = world.createEntity("Other");
+    other.addComponent<Probe>("other");
+    world.createEntity("OtherChild", &other).addComponent<Probe>("other-child");
+    Entity& queued = world.createEntity("Queued");
+    queued.addComponent<Probe>("queued");
+    Ref<Entity> selfRef(self), otherRef(other), queuedRef(queued);
+    world.step(0.01f);
+    calls.clear();
+    p.onUpdateDo = [&](Probe& me) {
+        world.destroy(queued);
+        world.destroy(me.entity());
+        world.destroyImmediate(other);
+        calls.push_back(me.entity().name() + " still here");
+    };
+    world.step(0.0f);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"self:update", "other-child:disable", "other-child:destroy",
+                                        "other:disable", "other:destroy", "Self still here", "queued:disable",
+                                        "queued:destroy", "self:disable", "self:destroy"}))
+        << "what destroy() queued waits for the frame end, in the order it was queued";
+    EXPECT_FALSE(selfRef);
+    EXPECT_FALSE(otherRef);
+    EXPECT_FALSE(queuedRef);
+    EXPECT_TRUE(world.entities().empty());
+}
+
+TEST_F(LifecycleTest, DestroyImmediateDropsTheSubtreesQueuedDestroysAndKeepsTheOthers) {
+    Entity& parent = world.createEntity("Parent");
+    Entity& child = world.createEntity("Child", &parent);
+    Probe& childProbe = child.addComponent<Probe>("child");
+    Entity& bystander = world.createEntity("Bystander");
+    Probe& bystanderProbe = bystander.addComponent<Probe>("bystander");
+    world.destroy(child);
+    world.destroy(childProbe);
+    world.destroy(bystanderProbe);
+    world.destroyImmediate(parent);
+    EXPECT_EQ(calls, (std::vector<std::string>{"child:create", "child:enable", "bystander:create",
+                                               "bystander:enable", "child:disable", "child:destroy"}));
+    EXPECT_EQ(world.entities().size(), 1u);
+    EXPECT_EQ(bystander.getComponent<Probe>(), nullptr) << "queued: no longer counts as present";
+    EXPECT_EQ(bystander.components().size(), 1u) << "but still there until the frame ends";
+    calls.clear();
+    world.step(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"bystander:disable", "bystander:destroy"}));
+    EXPECT_TRUE(bystander.components().empty());
+}
+
+// The place a hook runs from must outlive the hook: tearing it down at once is refused, naming the
+// deferred form to use.
+TEST_F(LifecycleTest, DestroyImmediateRefusesAnEntityWhoseHookIsRunning) {
+    auto refused = [](std::function<void(World&, Probe&)> act) {
+        World& w = World::get();
+        Entity& parent = w.createEntity("Parent");
+        Probe& p = w.createEntity("Child", &parent).addComponent<Probe>("child");
+        p.onUpdateDo = [act](Probe& self) { act(World::get(), self); };
+        for (int frame = 0; frame < 3; ++frame)
+            w.step(0.01f);
+    };
+    EXPECT_DEATH(refused([](World& w, Probe& self) { w.destroyImmediate(self.entity()); }),
+                 "use destroy\\(\\)");
+    EXPECT_DEATH(refused([](World& w, Probe& self) {
+                     w.destroyImmediate(self.entity().transform().parent()->entity());
+                 }),
+                 "use destroy\\(\\)")
+        << "nor an ancestor of it";
+    EXPECT_DEATH(refused([](World& w, Probe& self) {
+                     self.onUpdateDo = nullptr;
+                     self.invoke("later", 0.0, [&w, &self] { w.destroyImmediate(self.entity()); });
+                 }),
+                 "use destroy\\(\\)")
+        << "nor from its scheduled calls";
+    EXPECT_DEATH(refused([](World& w, Probe& self) {
+                     w.destroy(self);
+                     w.unloadSceneEntities();
+                 }),
+                 "use destroy\\(\\)")
+        << "nor by an unload from inside the hook";
+}
+
+// Removals in any order, several per frame, keep every hook list and the entity list in order.
+TEST_F(LifecycleTest, RemovalsKeepTheRemainingHooksAndEntitiesInCreationOrder) {
+    std::vector<Entity*> e;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        e.push_back(&world.createEntity(name));
+        e.back()->addComponent<Probe>(name);
+    }
+    world.destroyImmediate(*e[1]);
+    world.destroy(*e[3]);
+    world.step(0.02f);
+    calls.clear();
+    world.step(0.02f);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a:fixed", "c:fixed", "e:fixed", "f:fixed", "a:update", "c:update",
+                                        "e:update", "f:update", "a:late", "c:late", "e:late", "f:late"}));
+    // Their places moved up when the lists closed up: removing them now must still find them.
+    world.destroy(*e[4]->getComponent<Probe>());
+    world.destroyImmediate(*e[2]);
+    Entity& g = world.createEntity("g");
+    g.addComponent<Probe>("g");
+    world.step(0.02f);
+    calls.clear();
+    world.step(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:fixed", "f:fixed", "g:fixed", "a:update", "f:update",
+                                               "g:update", "a:late", "f:late", "g:late"}));
+    std::vector<std::string> names;
+    for (const auto& entity : world.entities())
+        names.push_back(entity->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "e", "f", "g"}));
+    EXPECT_EQ(world.find("e"), e[4]);
+    EXPECT_EQ(world.findObjectsOfType<Probe>().size(), 3u);
+}
+
 TEST_F(LifecycleTest, UnloadKeepsEntitiesMarkedToSurvive) {
     Entity& keep = world.createEntity("Keep");
     keep.keepAcrossLoads();

@@ -170,5 +170,43 @@ TEST_F(ScriptedGestures, DragAnElementOntoAnotherDropsIt) {
     EXPECT_EQ(Log::errorCount(), 2u);
 }
 
+TEST_F(ScriptedGestures, HeldFingersStayDownUntilLiftedBesideTaps) {
+    int clicks = 0;
+    button->addListener([&] { ++clicks; });
+    EXPECT_TRUE(ScriptedInput::touchDownElement("Canvas/SlotA", 2));
+    ScriptedInput::touchMove({110, 130}, 3, 2);
+    ScriptedInput::tapElement("Canvas/Play");
+    EXPECT_EQ(ScriptedInput::pendingSteps(), 6u);
+    frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::touch(0).fingerId, 2);
+    EXPECT_EQ(Input::touch(0).phase, Touch::Phase::Began);
+    EXPECT_EQ(Input::touch(0).position, glm::vec2(100, 100));
+    frames(3);
+    EXPECT_EQ(Input::touch(0).phase, Touch::Phase::Moved);
+    EXPECT_EQ(Input::touch(0).position, glm::vec2(110, 130));
+    EXPECT_NEAR(Input::touch(0).deltaPosition.x, 10.0f / 3, 1e-4f);
+    EXPECT_NEAR(Input::touch(0).deltaPosition.y, 10.0f, 1e-4f);
+    frames(2);
+    EXPECT_EQ(clicks, 1) << "a tap with finger 0 while finger 2 is held";
+    frames(5);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::touch(0).phase, Touch::Phase::Stationary) << "the held finger rests";
+    ScriptedInput::touchUp(2);
+    ScriptedInput::touchUp(2); // not down any more by then: nothing more is queued
+    EXPECT_EQ(ScriptedInput::pendingSteps(), 1u);
+    frames(1);
+    EXPECT_EQ(Input::touch(0).phase, Touch::Phase::Ended);
+    frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+    ScriptedInput::touchMove({5, 5}, 2, 3); // a finger not down goes down where it is moved to
+    frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::touch(0).phase, Touch::Phase::Began);
+    EXPECT_EQ(Input::touch(0).position, glm::vec2(5, 5));
+    EXPECT_FALSE(ScriptedInput::touchDownElement("Canvas/None"));
+    EXPECT_EQ(Log::errorCount(), 1u);
+}
+
 } // namespace
 } // namespace engine

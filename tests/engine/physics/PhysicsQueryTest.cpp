@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -299,6 +300,44 @@ TEST(Raycast, SkipsWhatContainsTheOriginAndFollowsMovedColliders) {
     EXPECT_EQ(world.raycast({3, 1, 0}, {-1, 0, 0}, 10, notSelf)->collider, wall);
     world.setEnabled(self, false);
     EXPECT_EQ(world.raycast({3, 1, 0}, {-1, 0, 0}, 10)->collider, wall);
+}
+
+// Colliders reach Bullet's broadphase only when a cast needs them: whatever happened to them before (moved,
+// reshaped, switched off and on, removed and their slot reused), the first cast sees them as they are.
+TEST(Raycast, SeesCollidersAsTheyAreAfterChangesMadeBeforeAnyCast) {
+    PhysicsWorld world;
+    std::vector<ColliderId> row;
+    for (int i = 0; i < 400; ++i) // a large batch, added in the order they stand
+        row.push_back(world.add(box({1, 1, 1}), at({float(i) * 2, 0, 20})));
+    ColliderId moved = world.add(sphere(0.5f), at({0, 0, 50}));
+    world.setPose(moved, at({0, 0, 8}));
+    ColliderId reshaped = world.add(box({1, 1, 1}), at({0, 0, 3}));
+    world.setDesc(reshaped, box({1, 1, 4}));
+    ColliderId flicked = world.add(box({1, 1, 1}), at({0, 0, 0}));
+    world.setEnabled(flicked, false);
+    world.setEnabled(flicked, true);
+    world.setEnabled(flicked, false);
+    ColliderId gone = world.add(box({1, 1, 1}), at({0, 0, -1}));
+    world.remove(gone);
+    ColliderId reused = world.add(box({1, 1, 1}), at({-3, 0, 0}));
+    auto first = [&](glm::vec3 origin, glm::vec3 direction) {
+        auto hit = world.raycast(origin, direction, 100);
+        return hit ? hit->collider : ColliderId{};
+    };
+
+    auto hit = world.raycast({0, 0, -5}, {0, 0, 1}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, reshaped) << "the flicked box is off and the removed one is gone";
+    EXPECT_NEAR(hit->distance, 6.0f, 1e-3f) << "the reshaped box reaches from z 1 to 5";
+    world.setEnabled(flicked, true);
+    EXPECT_EQ(first({0, 0, -5}, {0, 0, 1}), flicked);
+    EXPECT_EQ(first({0, 0, 6}, {0, 0, 1}), moved);
+    EXPECT_EQ(first({0, 0, 10}, {0, 0, 1}), row[0]);
+    EXPECT_EQ(first({798, 5, 20}, {0, -1, 0}), row[399]);
+    EXPECT_EQ(first({-1, 0, 0}, {-1, 0, 0}), reused);
+    world.setEnabled(flicked, false);
+    world.setEnabled(reshaped, false);
+    EXPECT_EQ(first({0, 0, -5}, {0, 0, 1}), moved);
 }
 
 // --- Sphere casts ---

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/RegisterNavigation.h"
 #include "engine/physics/RegisterPhysics.h"
+#include "engine/render/RegisterRender.h"
 #include "engine/scenario/Scenario.h"
 #include "game/ai/EnemyAI.h"
 #include "game/ai/RegisterAi.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override {
         engine::registerPhysics();
         engine::registerNavigation();
+        engine::registerRender(); // the demo's view camera
         registerAi();
         engine::ContentFaults faults;
         auto settings = engine::Scenario::read(engine::Content::root() / "Scenarios/guard_demo.json", faults);

@@ -4,7 +4,9 @@
 #include "engine/core/Trace.h"
 #include "engine/prefs/Prefs.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,36 @@ TEST(playerPref, StoredValueEqualToTheFieldIsNotMistakenForAWrongType) {
     Prefs::setFloat("PlayerSensitivity", 1.5f);
     Prefs::setString("modeSelection", "1");
     playerPref::loadData();
+    EXPECT_EQ(engine::Log::errorCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(playerPref, ASensitivityThatIsNotAPositiveNumberLoadsAsTheDefaultWithOneErrorAndIsNotWrittenBack) {
+    const float cases[] = {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()};
+    for (const float stored : cases) {
+        SCOPED_TRACE(stored);
+        engine::Log::clear();
+        playerPref::PlayerSensitivity = 3.0f;
+        Prefs::setFloat("PlayerSensitivity", stored);
+        engine::Trace::clear();
+        playerPref::loadData();
+        EXPECT_EQ(playerPref::PlayerSensitivity, 1.5f);
+        EXPECT_EQ(engine::Log::errorCount(), 1u);
+        EXPECT_TRUE(prefWrites().empty());
+        playerPref::saveData();
+        EXPECT_EQ(std::isnan(stored), std::isnan(Prefs::getFloat("PlayerSensitivity")));
+        if (!std::isnan(stored)) {
+            EXPECT_EQ(Prefs::getFloat("PlayerSensitivity"), stored) << "the stored value is left as it is";
+        }
+    }
+    engine::Log::clear();
+    Prefs::setFloat("PlayerSensitivity", 0.25f);
+    playerPref::loadData();
+    EXPECT_EQ(playerPref::PlayerSensitivity, 0.25f);
     EXPECT_EQ(engine::Log::errorCount(), 0u);
 }
 

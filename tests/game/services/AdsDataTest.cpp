@@ -58,6 +58,8 @@ TEST_F(AdsDataTest, EachFaultNamesFileAndPointer) {
          "/Simulation/Units/rewarded/fillRate", "\"fillRate\" is out of its range"},
         {"unknown unit setting", nullptr, R"({"banner": {"colour": 1}})", "/Simulation/Units/banner/colour",
          "unknown unit setting \"colour\""},
+        {"integer beyond an int", nullptr, R"({"rewarded": {"rewardAmount": 4294967297}})",
+         "/Simulation/Units/rewarded/rewardAmount", "4294967297 is out of range for an integer"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,6 +71,18 @@ TEST_F(AdsDataTest, EachFaultNamesFileAndPointer) {
         EXPECT_TRUE(faults[0].message.starts_with(c.message)) << faults[0].message;
         EXPECT_TRUE(faults[0].text().starts_with("Ads/AdsData.json")) << faults[0].text();
     }
+
+    // A number beyond a double stops the parse: the text is written by hand.
+    std::string text = configText("{}");
+    const std::string latency = R"("InitializeLatency":0)";
+    ASSERT_NE(text.find(latency), std::string::npos);
+    text.replace(text.find(latency), latency.size(), R"("InitializeLatency":1e400)");
+    write("Ads/AdsData.json", text);
+    const engine::ContentFaults faults = engine::Content::validateAll("Ads/AdsData.json");
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].pointer, "/Simulation/InitializeLatency");
+    EXPECT_EQ(faults[0].message, "number overflow parsing '1e400'");
+    EXPECT_EQ(faults[0].line, 1);
 }
 
 TEST_F(AdsDataTest, AValidFileGivesEverySettingWithUnitsStartingFromTheDefaults) {

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/ui/UiRect.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct ImDrawList;
+struct ImFont;
+
+namespace engine {
+class Canvas;
+class Component;
+class Entity;
+class Texture;
+} // namespace engine
+
+namespace app {
+
+// Draws every enabled canvas, in the order the UI raycaster stacks them (sort order, then enabling order;
+// depth first within a canvas), into a Dear ImGui draw list, laid out by UiRect exactly as pointer hits
+// are: images (colour, sprite, fill from the left), raw images, texts (centred in their box, the size in
+// canvas px scaled to the screen) and outlines. Screen points are bottom-left based; the draw list's are
+// top-left based, `screenHeight` apart. Needs a current GL context (sprites become GL textures, once per
+// texture). After the first frames it allocates nothing per frame.
+class CanvasRenderer {
+public:
+    // `font` (not owned, from the ImGui font atlas; nullptr draws no text) draws every text.
+    explicit CanvasRenderer(ImFont* font);
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    void draw(ImDrawList& list, float screenHeight);
+
+private:
+    // What a component is to the drawing. Type tests for every component every frame would cost more
+    // than the drawing, so the walk keeps, in visiting order, each entity's components and their kinds,
+    // and tests again only where an entity or its components are not the ones it saw there last frame.
+    enum class Kind : unsigned char { Other, Canvas, Rect, Image, RawImage, Text, Outline };
+    struct Visit {
+        engine::ObjectId entity;
+        std::vector<std::pair<engine::ObjectId, Kind>> components;
+    };
+    const Visit& visit(const engine::Entity& entity);
+
+    struct GlTexture {
+        std::weak_ptr<engine::Texture> source;
+        unsigned id = 0;
+    };
+    // `parent`: the frame of the parent element; nullptr for a canvas at the root.
+    void drawTree(ImDrawList& list, const engine::Entity& entity, const engine::UiRect::Frame* parent);
+    void drawEntity(ImDrawList& list, const engine::Entity& entity, const Visit& visit,
+                    const engine::UiRect::Frame& frame);
+    // The GL texture showing `texture`, uploaded on first use (and every frame when `live`).
+    unsigned textureOf(engine::Texture& texture, bool live);
+    void reportMissing(const std::string& path);
+
+    ImFont* font_;
+    float screenHeight_ = 0;
+    std::vector<engine::Canvas*> canvases_;
+    std::unordered_map<const engine::Texture*, GlTexture> textures_;
+    std::vector<Visit> visits_;
+    std::size_t cursor_ = 0; // the next visit of this frame
+    std::set<std::string> reported_;
+};
+
+} // namespace app

@@ -1,0 +1,20 @@
+#include "game/player/RegisterPlayer.h"
+
+#include "game/player/EnergyDrink.h"
+#include "game/player/PlayerControllerUI.h"
+#include "game/player/Stamina.h"
+#include "game/player/StaminaSlider.h"
+#include "game/player/TouchSystem.h"
+
+void registerPlayer() {
+    // Registrations survive resets, and a type name may be registered only once.
+    static const bool done = [] {
+        Stamina::registerType();
+        StaminaSlider::registerType();
+        EnergyDrink::registerType();
+        PlayerControllerUI::registerType();
+        TouchSystem::registerType();
+        return true;
+    }();
+    (void)done;
+}

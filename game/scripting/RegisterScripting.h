@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the scripting folder's component types with the engine's registry: "TaskSystem". Program
+// wiring: call once at start-up; later calls do nothing.
+void registerScripting();

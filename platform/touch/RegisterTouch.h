@@ -1,0 +1,8 @@
+#pragma once
+
+namespace touch {
+
+// Registers the touch controls: TouchJoystick, TouchPad, TouchButton, TouchButtonSwitch. Idempotent.
+void registerTouch();
+
+} // namespace touch

@@ -1,0 +1,398 @@
+#include "app/Setup.h"
+#include "app/window/SceneView.h"
+#include "app/window/WindowSteps.h"
+#include "app/window/WindowedPlay.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/Content.h"
+#include "engine/content/Scenes.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Reset.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/scenario/Scenario.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Texture.h"
+#include "engine/ui/UiRect.h"
+#include "game/ai/EnemyAI.h"
+#include "tests/app/window/VirtualDisplay.h"
+
+#include <SDL.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float frameTime = 1.0f / 60.0f;
+constexpr int framesToMainMenu = 492; // the start-up's loading screen hands over to the main menu at 8.033 s
+const char* playButton = "UIManager/Canvas/Menus/MainMenu/Play";
+
+class Window : public testing::Test {
+protected:
+    static void SetUpTestSuite() { display = new testing_support::VirtualDisplay(); }
+    static void TearDownTestSuite() {
+        delete display;
+        display = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(display->error().empty()) << display->error();
+        start();
+    }
+    void TearDown() override {
+        session.reset();
+        app::stopProgram();
+    }
+
+    static void start() {
+        app::Options options;
+        options.memoryStore = true;
+        options.headless = true;
+        options.offline = true;
+        app::startProgram(options);
+    }
+    // A fresh program, as a second run of the same input starts from.
+    static void restart() {
+        app::stopProgram();
+        engine::Reset::all();
+        start();
+    }
+
+    app::WindowSession& open(int width, int height) {
+        app::WindowSettings settings;
+        settings.width = width;
+        settings.height = height;
+        settings.vsync = false;
+        settings.sound = false;
+        std::string error;
+        session = app::WindowSession::open(settings, error);
+        EXPECT_TRUE(session) << error;
+        return *session;
+    }
+
+    void frames(int count, bool draw = false) {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(session->run(1, frameTime));
+        if (draw)
+            session->present();
+    }
+
+    // The pushed event's point is a screen point (bottom-left origin) turned into window coordinates.
+    void pushMouse(Uint32 type, glm::vec2 screenPoint) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = int(screenPoint.x);
+        e.button.y = engine::Screen::height() - int(screenPoint.y);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void pushKey(Uint32 type, SDL_Scancode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = key;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
+    static glm::vec4 colourOfImage(const engine::Entity& e) {
+        return e.getComponent<engine::Image>()->color();
+    }
+    static bool near(glm::vec3 a, glm::vec3 b, float tolerance) {
+        return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(tolerance)));
+    }
+    // Whether `pixel` is `base` lit by some amount of the view's light (the same factor on every channel).
+    static bool litFrom(glm::vec3 pixel, glm::vec3 base) {
+        const float factor = glm::dot(pixel, base) / glm::dot(base, base);
+        return factor >= app::SceneView::ambient - 0.03f && factor <= 1.03f &&
+               near(pixel, base * factor, 0.03f);
+    }
+
+    static std::vector<std::string> linesFrom(std::size_t from) {
+        const auto& lines = engine::Trace::lines();
+        return {lines.begin() + std::ptrdiff_t(std::min(from, lines.size())), lines.end()};
+    }
+
+    static testing_support::VirtualDisplay* display;
+    std::unique_ptr<app::WindowSession> session;
+};
+testing_support::VirtualDisplay* Window::display = nullptr;
+
+TEST_F(Window, TheMainMenuDrawsEachButtonWhereTheRaycasterPutsItAtEverySize) {
+    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(800, 600)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        restart();
+        open(size.x, size.y);
+        ASSERT_TRUE(engine::Scenes::loadFirst());
+        frames(framesToMainMenu, true);
+        ASSERT_EQ(engine::Screen::width(), size.x);
+        ASSERT_EQ(engine::Screen::height(), size.y);
+        const engine::Entity* menu = engine::World::get().findByPath("UIManager/Canvas/Menus/MainMenu");
+        ASSERT_TRUE(menu && menu->activeInHierarchy());
+        const glm::vec3 background = colourOfImage(*menu);
+        int buttons = 0;
+        for (const engine::Transform* child : menu->transform().children()) {
+            const engine::Entity& button = child->entity();
+            if (!button.activeInHierarchy() || !button.getComponent<engine::Button>())
+                continue;
+            SCOPED_TRACE(button.name());
+            ++buttons;
+            const auto box = button.getComponent<engine::UiRect>()->screenBox();
+            ASSERT_TRUE(box);
+            const glm::vec3 colour = colourOfImage(button);
+            // Just inside each corner: the button's own colour (its label sits in the middle).
+            for (glm::vec2 corner :
+                 {box->min + 3.0f, box->max - 3.0f, glm::vec2(box->min.x + 3, box->max.y - 3)}) {
+                const glm::vec3 pixel = session->window().pixel(int(corner.x), int(corner.y));
+                EXPECT_TRUE(near(pixel, colour, 0.02f)) << "at " << corner.x << "," << corner.y << ": "
+                                                        << pixel.r << " " << pixel.g << " " << pixel.b;
+            }
+            // Just outside: the menu's background.
+            const glm::vec3 outside = session->window().pixel(int(box->min.x - 3), int(box->centre().y));
+            EXPECT_TRUE(near(outside, background, 0.02f));
+            // The label: some pixels along the middle row are neither the button's colour nor the background.
+            int labelPixels = 0;
+            for (int x = int(box->min.x); x < int(box->max.x); ++x) {
+                const glm::vec3 p = session->window().pixel(x, int(box->centre().y));
+                labelPixels += !near(p, colour, 0.15f) && !near(p, background, 0.15f);
+            }
+            EXPECT_GT(labelPixels, 3);
+        }
+        EXPECT_GE(buttons, 4);
+        session.reset();
+    }
+}
+
+TEST_F(Window, TheGuardDemoShowsTheFloorAndEachGuardInItsStatesColour) {
+    open(1280, 720);
+    engine::Content::Result loaded = engine::Content::loadScene("Scenes/GuardDemo.json");
+    ASSERT_TRUE(loaded.ok());
+    frames(2, true);
+    const engine::Camera* camera = engine::Camera::active();
+    ASSERT_TRUE(camera);
+    const auto pixelAt = [&](glm::vec3 world) {
+        const engine::Camera::ScreenPoint p = camera->worldToScreenPoint(world);
+        EXPECT_TRUE(p.inFront);
+        return glm::vec3(session->window().pixel(int(p.position.x), int(p.position.y)));
+    };
+
+    // An open stretch of floor: its top face, lit from above.
+    const engine::Entity* floor = engine::World::get().findByPath("Level/Floor");
+    ASSERT_TRUE(floor);
+    const glm::vec3 floorColour = app::SceneView::colourOf(*floor);
+    EXPECT_TRUE(near(pixelAt({2.0f, 0.0f, 2.0f}), app::SceneView::shade(floorColour, {0, 1, 0}), 0.02f));
+
+    engine::Entity* guard = engine::World::get().find("StationaryGuard");
+    ASSERT_TRUE(guard);
+    auto* ai = guard->getComponent<EnemyAI>();
+    const glm::vec3 middle = guard->transform().position() + glm::vec3(0.0f, 0.9f, 0.0f);
+    const glm::vec3 wander = app::SceneView::colourOf(*guard);
+    ASSERT_EQ(ai->currentState, EnemyAI::State::Wander);
+    EXPECT_TRUE(litFrom(pixelAt(middle), wander));
+
+    ASSERT_TRUE(engine::Registry::call(*ai, "UpdateState", engine::Argument(int(EnemyAI::State::Attack))));
+    session->present();
+    const glm::vec3 attack = app::SceneView::colourOf(*guard);
+    EXPECT_FALSE(near(attack, wander, 0.1f));
+    const glm::vec3 now = pixelAt(guard->transform().position() + glm::vec3(0.0f, 0.9f, 0.0f));
+    EXPECT_TRUE(litFrom(now, attack)) << now.r << " " << now.g << " " << now.b;
+    EXPECT_FALSE(litFrom(now, wander));
+
+    // An inactive guard is not drawn: the floor shows where it stood.
+    guard->setActive(false);
+    session->present();
+    EXPECT_FALSE(litFrom(pixelAt(middle), attack));
+
+    // The debug overlay opens over the top-left corner and leaves it as it was when closed.
+    const glm::vec4 corner = session->window().pixel(60, 720 - 60);
+    session->window().setOverlayShown(true);
+    frames(1, true);
+    EXPECT_NE(session->window().pixel(60, 720 - 60), corner);
+    session->window().setOverlayShown(false);
+    frames(1, true);
+    EXPECT_EQ(session->window().pixel(60, 720 - 60), corner);
+}
+
+TEST_F(Window, ALeftClickOnPlayGivesTheTraceOfTappingIt) {
+    open(1280, 720);
+    ASSERT_TRUE(engine::Scenes::loadFirst());
+    frames(framesToMainMenu);
+    const auto centre = engine::UiRect::screenCentreOf(playButton);
+    ASSERT_TRUE(centre);
+    const std::size_t before = engine::Trace::lines().size();
+    pushMouse(SDL_MOUSEBUTTONDOWN, *centre);
+    frames(1);
+    pushMouse(SDL_MOUSEBUTTONUP, *centre);
+    frames(120);
+    const std::vector<std::string> clicked = linesFrom(before);
+    ASSERT_FALSE(clicked.empty());
+    EXPECT_NE(clicked.front().find("ui click " + std::string(playButton)), std::string::npos)
+        << clicked.front();
+    session.reset();
+
+    restart();
+    engine::Screen::setSize(1280, 720);
+    ASSERT_TRUE(engine::Scenes::loadFirst());
+    engine::World::get().advance(framesToMainMenu * double(frameTime), frameTime);
+    const std::size_t tapped = engine::Trace::lines().size();
+    ASSERT_TRUE(engine::ScriptedInput::tapElement(playButton));
+    engine::World::get().advance(121 * double(frameTime), frameTime);
+    EXPECT_EQ(linesFrom(tapped), clicked);
+}
+
+TEST_F(Window, AScenarioRunInAWindowTracesAsItDoesHeadless) {
+    engine::ContentFaults faults;
+    auto settings = engine::Scenario::read(engine::Content::root() / "Scenarios/menus_to_story.json", faults);
+    ASSERT_TRUE(settings);
+    app::WindowSettings window;
+    window.sound = false;
+    std::string error;
+    const std::optional<bool> ran = app::runWithWindow(
+        window, [&] { return engine::Scenario::run(*settings); }, error);
+    ASSERT_TRUE(ran) << error;
+    EXPECT_TRUE(*ran);
+    const std::vector<std::string> windowed = engine::Trace::lines();
+    EXPECT_GT(windowed.size(), 20u);
+
+    restart();
+    ASSERT_TRUE(engine::Scenario::run(*settings));
+    EXPECT_EQ(engine::Trace::lines(), windowed);
+}
+
+TEST_F(Window, ARecordedSessionReplaysHeadlessToTheSameTrace) {
+    open(1280, 720);
+    session->record({}, 1, frameTime);
+    ASSERT_TRUE(engine::Scenes::loadFirst());
+    frames(framesToMainMenu);
+    // Play, then hold W with Shift for a while, press Escape, lose and regain focus.
+    const glm::vec2 play = *engine::UiRect::screenCentreOf(playButton);
+    pushMouse(SDL_MOUSEBUTTONDOWN, play);
+    frames(1);
+    pushMouse(SDL_MOUSEBUTTONUP, play);
+    frames(30);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT);
+    frames(20);
+    pushKey(SDL_KEYUP, SDL_SCANCODE_W);
+    pushKey(SDL_KEYUP, SDL_SCANCODE_LSHIFT);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    frames(30);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&focus), 1);
+    frames(10);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    ASSERT_EQ(SDL_PushEvent(&focus), 1);
+    frames(60);
+    const std::vector<std::string> played = engine::Trace::lines();
+    const std::string recording = session->recorder()->text(session->framesStepped());
+    for (const char* step : {"\"touchDown\"", "\"touchUp\"", "\"moveInput\": [0, 1]", "\"run\": true",
+                             "\"back\"", "\"focus\": false", "\"focus\": true", "\"screen\": [1280, 720]"})
+        EXPECT_NE(recording.find(step), std::string::npos) << step << " in\n" << recording;
+    session.reset();
+
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "recorded.json";
+    std::ofstream(file) << recording;
+    restart();
+    engine::ContentFaults faults;
+    auto settings = engine::Scenario::read(file, faults);
+    for (const auto& f : faults)
+        ADD_FAILURE() << f.text();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(engine::Scenario::run(*settings));
+    EXPECT_EQ(engine::Trace::lines(), played);
+}
+
+TEST_F(Window, AMissingPictureIsAPlainRectangleAndARawImageShowsItsTexture) {
+    open(640, 360);
+    engine::Entity& canvas = engine::World::get().createEntity("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    const auto element = [&](const char* name, glm::vec2 at) -> engine::Entity& {
+        engine::Entity& e = engine::World::get().createEntity(name, &canvas);
+        auto& rect = e.addComponent<engine::UiRect>();
+        rect.setAnchor({0, 0});
+        rect.setPosition(at);
+        rect.setSize({400, 400});
+        return e;
+    };
+    auto& missing = element("Missing", {400, 540}).addComponent<engine::Image>();
+    missing.setSprite(engine::Sprite(engine::ResourcePath{"ItemsImage/NoSuchPicture"}));
+    missing.setColor({0.9f, 0.1f, 0.2f, 1.0f});
+    ASSERT_FALSE(missing.sprite().hasPicture());
+    // A picture drawn at run time, as a security camera fills its view: the window shows its pixels.
+    auto view = engine::Texture::create("CameraView", 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            view->setPixel(x, y, {0.1f, 0.8f, 0.3f, 1.0f});
+    element("View", {1400, 540}).addComponent<engine::RawImage>().setTexture(view);
+    frames(1, true);
+
+    const auto at = [&](const char* path) {
+        const glm::vec2 c = *engine::UiRect::screenCentreOf(path);
+        return glm::vec3(session->window().pixel(int(c.x), int(c.y)));
+    };
+    EXPECT_TRUE(near(at("Canvas/Missing"), {0.9f, 0.1f, 0.2f}, 0.02f));
+    EXPECT_TRUE(near(at("Canvas/View"), {0.1f, 0.8f, 0.3f}, 0.02f));
+    // Drawn again when it changes.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            view->setPixel(x, y, {0.2f, 0.2f, 0.9f, 1.0f});
+    session->present();
+    EXPECT_TRUE(near(at("Canvas/View"), {0.2f, 0.2f, 0.9f}, 0.02f));
+}
+
+// SDL's disk driver writes what the device would play to a file, at the speed of the clock.
+TEST_F(Window, TheMenuMusicComesOutOfTheDeviceUntilItIsMuted) {
+    const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "device.raw";
+    std::filesystem::remove(out);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    app::WindowSettings settings;
+    settings.width = 320;
+    settings.height = 180;
+    settings.vsync = false;
+    std::string error;
+    session = app::WindowSession::open(settings, error);
+    ASSERT_TRUE(session) << error;
+    ASSERT_TRUE(engine::Content::loadScene("Scenes/Menu.json").ok());
+    engine::AudioSource* music = engine::World::get().find("MenuMusic")->getComponent<engine::AudioSource>();
+    frames(2, true);
+    ASSERT_TRUE(music->isPlaying());
+    SDL_Delay(400);
+    music->setMute(true);
+    frames(1, true);
+    SDL_Delay(400);
+    session.reset(); // closes the device: the file is complete
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream in(out, std::ios::binary);
+    std::vector<float> samples;
+    for (float f; in.read(reinterpret_cast<char*>(&f), sizeof f);)
+        samples.push_back(f);
+    ASSERT_GT(samples.size(), 44100u); // more than half a second of stereo frames
+    const auto loudest = [&](std::size_t from, std::size_t to) {
+        float peak = 0;
+        for (std::size_t i = from; i < to; ++i)
+            peak = std::max(peak, std::abs(samples[i]));
+        return peak;
+    };
+    // The first stretch carries the theme at its volume; the last, after muting, is silent.
+    EXPECT_GT(loudest(0, samples.size() / 3), 0.05f);
+    EXPECT_EQ(loudest(samples.size() - 8820, samples.size()), 0.0f);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "app/Setup.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scenario/Scenario.h"
+#include "platform/ads/AdUnitSettings.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One mission on the shipped content with a network that always fills: menus, mode, character, play;
+// level 1 loads, its three tasks complete through the level handler's relays, the level completes, Quiz
+// unlocks (the question answered No), the popup; Next plays level 2 (four tasks); home through an
+// interstitial; play again is blocked at level 3, whose item the store sells; Cycle is unlocked by an ad.
+class MissionRoad : public testing::Test {
+protected:
+    void SetUp() override {
+        app::Options options;
+        options.memoryStore = true;
+        options.headless = true;
+        options.ads = ads::AdOverride::Fill;
+        app::startProgram(options);
+        engine::ContentFaults faults;
+        auto settings =
+            engine::Scenario::read(engine::Content::root() / "Scenarios/mission_road.json", faults);
+        for (const auto& f : faults)
+            ADD_FAILURE() << f.text();
+        ASSERT_TRUE(settings);
+        ASSERT_TRUE(engine::Scenario::run(*settings));
+        lines = engine::Trace::lines();
+    }
+    void TearDown() override { app::stopProgram(); }
+
+    // The game time of the first line after the last one found whose text (after the time) is exactly
+    // `text`; with `from`, of the first such line at or after that time, wherever the search stands.
+    // -1 (and a failure) when there is none.
+    double at(const std::string& text, std::optional<double> from = std::nullopt) {
+        for (std::size_t i = from ? 0 : cursor; i < lines.size(); ++i) {
+            const double time = std::stod(lines[i]);
+            if ((!from || time + 1e-9 >= *from) && lines[i].substr(lines[i].find(' ') + 1) == text) {
+                if (!from)
+                    cursor = i + 1;
+                return time;
+            }
+        }
+        ADD_FAILURE() << "no \"" << text << "\"" << (from ? " at or after " + std::to_string(*from) : "");
+        return -1;
+    }
+    std::size_t count(std::string_view kind, std::string_view prefix) const {
+        return engine::Trace::find(kind, prefix).size();
+    }
+
+    std::vector<std::string> lines;
+    std::size_t cursor = 0;
+};
+
+TEST_F(MissionRoad, EveryStepOfTheMissionShowsInTheTraceWithItsTimes) {
+    for (const auto& line : engine::Log::lines())
+        EXPECT_FALSE(line.error) << line.text;
+
+    // Menus into level 1: five seconds of loading, the level spawns with the scene, the counter a
+    // second later.
+    at("ui click UIManager/Canvas/Menus/PlayerSelection/Play");
+    at("economy requirement 0 ok");
+    const double loading = at("ui loading on");
+    const double requested = at("scene load 1 Scenes/Story.json");
+    EXPECT_NEAR(requested - loading, 5.0, 0.001);
+    const double loaded = at("scene loaded 1 Scenes/Story.json");
+    EXPECT_EQ(at("log Loaded level data : Levels/Story1"), loaded);
+    EXPECT_EQ(at("level spawn Levels/Story1"), loaded);
+    EXPECT_NEAR(at("task counter 0 / 3") - loaded, 1.0, 0.001);
+    at("ui popup HUD");
+
+    // Three tasks: the handler walks the objects, the panel counts, the level completes a second after
+    // the last one, saves level index 1 and asks about Quiz.
+    at("event OnTaskCompleted");
+    at("task hide Story1/Tasks/FindTheKeycard");
+    at("task show Story1/Tasks/OpenTheOffice");
+    const double delayedAsk = at("event OnTaskCompleted");
+    at("task show Story1/Tasks/TakeTheLedger");
+    const double last = at("event OnTaskCompleted");
+    EXPECT_GT(last, delayedAsk);
+    at("log All Task Completed");
+    at("task hide Story1/Tasks/TakeTheLedger");
+    const double completed = at("event OnLevelCompleted");
+    EXPECT_NEAR(completed - last, 1.0, 0.001);
+    EXPECT_EQ(at("task counter 3 / 3", last), completed);
+    EXPECT_EQ(at("sound oneshot AudioManager LevelComplete", completed), completed);
+    EXPECT_EQ(at("pref set Level/Story string 1", completed), completed);
+    EXPECT_EQ(at("pref flush", completed), completed);
+    EXPECT_EQ(at("pref set modeSelection string 1,2", completed), completed);
+    EXPECT_EQ(at("ui message Message Yes+No New mode Unlocked , Do You want To Play", completed), completed);
+    const double no = at("ui answer Close");
+    EXPECT_NEAR(at("ui popup LevelComplete") - no, 2.0, 0.001);
+
+    // Next: the requirement check passes and level 2 (four tasks) plays; no unlock at index 2, so the
+    // popup comes two seconds after the completion.
+    at("ui click UIManager/Canvas/Popups/LevelComplete/Next");
+    at("economy requirement 1 ok");
+    const double loaded2 = at("scene loaded 1 Scenes/Story.json");
+    EXPECT_EQ(at("level spawn Levels/Story2"), loaded2);
+    EXPECT_NEAR(at("task counter 0 / 4") - loaded2, 1.0, 0.001);
+    at("task show Story2/Tasks/LeaveByTheRoof");
+    const double last2 = at("event OnTaskCompleted");
+    const double completed2 = at("event OnLevelCompleted");
+    EXPECT_NEAR(completed2 - last2, 1.0, 0.001);
+    EXPECT_EQ(at("pref set Level/Story string 2", completed2), completed2);
+    EXPECT_NEAR(at("ui popup LevelComplete") - completed2, 2.0, 0.001);
+    EXPECT_EQ(count("ui", "message Message Yes+No New mode Unlocked"), 1u);
+
+    // Home: an interstitial, then the menu scene.
+    const double home = at("ui click UIManager/Canvas/Popups/LevelComplete/Home");
+    EXPECT_EQ(at("ad show interstitial sim-inter-image-0001", home), home);
+    at("scene loaded 0 Scenes/Menu.json");
+    at("ui menu MainMenu");
+
+    // Play again: level index 2 wants an item the player does not own; the store sells it.
+    at("ui click UIManager/Canvas/Menus/PlayerSelection/Play");
+    at("economy requirement 2 blocked Lockpick");
+    const engine::Entity* cells =
+        engine::World::get().findByPath("UIManager/Canvas/Popups/LevelRequirment/ItemPanelArea");
+    ASSERT_NE(cells, nullptr);
+    ASSERT_EQ(cells->transform().children().size(), 1u);
+    EXPECT_EQ(cells->transform().children()[0]->entity().name(), "Lockpick");
+    at("ui click UIManager/Canvas/Popups/LevelRequirment/BuyTheseItems");
+    at("ui menu MainStore");
+    at("ui click UIManager/Canvas/Menus/MainStore/Back");
+
+    // Cycle, locked, is unlocked by a rewarded ad and then chosen.
+    at("ui message Message Yes+No Watch add to unlock this mode");
+    at("ads grant");
+    at("pref set modeSelection string 1,2,3");
+    at("ui click UIManager/Canvas/Menus/ModeSelection/Cycle");
+    at("ui menu PlayerSelection");
+
+    // Each level completed once: two completions, two progress writes, two popups.
+    EXPECT_EQ(count("event", "OnLevelCompleted"), 2u);
+    EXPECT_EQ(count("pref", "set Level/Story"), 2u);
+    EXPECT_EQ(count("ui", "popup LevelComplete"), 2u);
+    EXPECT_EQ(engine::Prefs::getString("Level/Story", ""), "2");
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/Setup.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/scenario/Scenario.h"
+#include "platform/ads/AdUnitSettings.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+// The shipped program, headless on an in-memory store, with the ad network served as `ads` says.
+class ShippedScenario : public testing::Test {
+protected:
+    explicit ShippedScenario(ads::AdOverride ads = ads::AdOverride::None) : ads_(ads) {}
+
+    void SetUp() override { app::startProgram(options()); }
+    void TearDown() override { app::stopProgram(); }
+
+    app::Options options() const {
+        app::Options o;
+        o.memoryStore = true;
+        o.headless = true;
+        o.ads = ads_;
+        return o;
+    }
+
+    // Runs content/Scenarios/<name>: every fault of the file, a failed run and every error line fail the
+    // test.
+    static void run(const std::string& name) {
+        engine::ContentFaults faults;
+        auto settings = engine::Scenario::read(engine::Content::root() / "Scenarios" / name, faults);
+        for (const auto& f : faults)
+            ADD_FAILURE() << f.text();
+        ASSERT_TRUE(settings);
+        ASSERT_TRUE(engine::Scenario::run(*settings));
+        for (const auto& line : engine::Log::lines())
+            EXPECT_FALSE(line.error) << line.text;
+    }
+
+private:
+    ads::AdOverride ads_;
+};
