@@ -14,17 +14,6 @@ macro(stealth_filter list)
   endforeach()
 endmacro()
 
-# Test programs compile their sources in batches, each batch as one source (a unity build): most of a test
-# source's time goes to the same templates of GoogleTest, fmt and the standard library, generated once per
-# batch instead of once per file. Helpers in anonymous namespaces then share a batch, so two test files of
-# one program may not define the same name; the programs below, whose files do, compile file by file.
-set(STEALTH_SEPARATE_TESTS test_engine_core test_engine_navigation)
-function(stealth_batched_tests target)
-  if(NOT target IN_LIST STEALTH_SEPARATE_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  endif()
-endfunction()
-
 function(stealth_module name dir)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;ONLY;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -44,7 +33,6 @@ function(stealth_module name dir)
       add_executable(test_${name} ${tests})
       target_link_libraries(test_${name} PRIVATE ${name} ${M_TEST_DEPS} stealth_testing GTest::gmock GTest::gtest)
       stealth_precompiled(test_${name} test)
-      stealth_batched_tests(test_${name})
       gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "STEALTH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     endif()
