@@ -97,8 +97,8 @@ int play(const app::Options& options, bool headless, double seconds, float frame
          const WindowFlags& flags) {
     std::string why = "no display";
     if (!headless && hasDisplay()) {
-        app::startProgram(options);
         engine::Trace::echoTo(stdout);
+        app::startProgram(options);
         if (!engine::Scenes::loadFirst()) {
             app::stopProgram();
             return 1;

@@ -1,8 +1,5 @@
-#include "engine/content/Content.h"
-#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/scenario/Scenario.h"
-#include "tests/scenarios/ShippedGame.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,19 +7,12 @@
 
 namespace {
 
-using MusicSettings = ShippedGame;
+using MusicSettings = ShippedScenario;
 
 // The settings popup's music buttons change the music source's volume, and a saved "Music" of 0 mutes the
 // menu music when the menu scene comes back. Each change is one row; a button that changes nothing adds none.
 TEST_F(MusicSettings, TheShippedScenarioTracesEachMuteAndVolumeChange) {
-    engine::ContentFaults faults;
-    auto settings = engine::Scenario::read(engine::Content::root() / "Scenarios/music_settings.json", faults);
-    for (const auto& f : faults)
-        ADD_FAILURE() << f.text();
-    ASSERT_TRUE(settings);
-    ASSERT_TRUE(engine::Scenario::run(*settings));
-    for (const auto& line : engine::Log::lines())
-        EXPECT_FALSE(line.error) << line.text;
+    run("music_settings.json");
     std::vector<std::string> rows;
     for (const std::string& line : engine::Trace::lines())
         if (line.find(" sound mute ") != std::string::npos ||
