@@ -60,7 +60,11 @@ int finish(int code) {
 
 int validate(const std::string& path) {
     app::registerEverything();
-    engine::ContentFaults faults = engine::Content::validateAll(path);
+    // A path given from the working folder is taken as it is; any other relative one is below the content.
+    std::error_code ec;
+    const bool here = !path.empty() && std::filesystem::exists(path, ec);
+    engine::ContentFaults faults =
+        engine::Content::validateAll(here ? std::filesystem::absolute(path) : std::filesystem::path(path));
     for (const auto& f : faults)
         std::printf("%s\n", f.text().c_str());
     if (faults.empty())
@@ -93,8 +97,8 @@ int play(const app::Options& options, bool headless, double seconds, float frame
          const WindowFlags& flags) {
     std::string why = "no display";
     if (!headless && hasDisplay()) {
-        app::startProgram(options);
         engine::Trace::echoTo(stdout);
+        app::startProgram(options);
         if (!engine::Scenes::loadFirst()) {
             app::stopProgram();
             return 1;
@@ -225,7 +229,9 @@ int main(int argc, char** argv) {
 
     auto* validateCmd = cli.add_subcommand("validate", "check content files and print every fault");
     std::string validatePath;
-    validateCmd->add_option("path", validatePath, "a file or folder (default: all content)");
+    validateCmd->add_option(
+        "path", validatePath,
+        "a file or folder, from the working folder or below the content (default: all content)");
 
     auto* analyticsCmd =
         cli.add_subcommand("analytics", "print the analytics events stored in the data directory");

@@ -6,12 +6,13 @@
 
 namespace engine {
 
-// Input played by a script (a scenario step or a test) through Input. Holds (move, look, run)
-// are set for the next frame and stay until changed. Gestures go into one queue and play one step per
-// frame, each after the one before: a tap touches down in one frame and lifts in the next; a drag touches
-// down, moves in `frames` equal steps, then lifts. Script touches use finger 0. UI elements are found by
-// their world path ("Canvas/Menu/Play") when the call is made, and touched at the centre of their box.
-// Main thread only; safe from inside a frame (the steps start with the next frame).
+// Input played by a script (a scenario, such as a windowed session recorded with --record, or a test)
+// through Input. Holds (move, look, run) are set for the next frame and stay until changed. Gestures go
+// into one queue and play one step per frame, each after the one before: a tap touches down in one frame
+// and lifts in the next; a drag touches down, moves in `frames` equal steps, then lifts. Script touches use
+// finger 0. UI elements are found by their world path ("Canvas/Menu/Play") when the call is made, and touched
+// at the centre of their box. Main thread only; safe from inside a frame (the steps start with the next
+// frame).
 class ScriptedInput {
 public:
     // Input::MoveX and MoveY. [Limit: -1..1 each, clamped]

@@ -98,6 +98,10 @@ TEST_F(CommandLine, ARelativeContentFolderIsReadFromTheWorkingFolder) {
     Outcome o = run("validate --content content");
     EXPECT_EQ(o.code, 0) << o.out << o.err;
     EXPECT_EQ(o.out, "content is valid\n");
+    for (const char* file : {"content/Scenes/Menu.json", "Scenes/Menu.json"}) {
+        o = run(fmt::format("validate {}", file));
+        EXPECT_EQ(o.code, 0) << file << ": " << o.out << o.err;
+    }
     o = run(fmt::format("run content/Scenarios/guard_demo.json --content ../{}/content --data-dir '{}'",
                         fs::path(STEALTH_SOURCE_DIR).filename().string(), dataDir.string()),
             fs::path(STEALTH_SOURCE_DIR) / "content");
