@@ -28,6 +28,7 @@
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/outline/Outline.h"
 #include "platform/tween/TweenComponents.h"
 
 namespace app {
@@ -53,6 +54,7 @@ void registerEverything() {
     engine::registerUiComponents();
     engine::registerAudioComponents();
     tween::registerTweenComponents();
+    outline::Outline::registerType();
     engine::registerNavigation();
     engine::registerPhysics();
     engine::NavSurface::setColliderReader(colliderBoxes);
