@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 struct State {
     bool offline = false;
+    bool simulated = false;
     std::filesystem::path routes = "/proc/net/route";
     std::optional<Network::Reachability> last; // what the last check read
 };
@@ -57,6 +58,8 @@ Network::Reachability Network::reachability() {
 Network::Reachability Network::readRoutes() {
     if (state.offline)
         return Reachability::NotReachable;
+    if (state.simulated)
+        return Reachability::ViaLocalNetwork;
     std::ifstream in(state.routes);
     std::string line;
     // The first line names the columns: Iface Destination Gateway Flags RefCnt Use Metric Mask ...
@@ -93,6 +96,11 @@ void Network::setOffline(bool offline) {
 
 bool Network::offline() {
     return state.offline;
+}
+
+void Network::setSimulated(bool simulated) {
+    (void)registered;
+    state.simulated = simulated;
 }
 
 void Network::setRouteTable(std::filesystem::path file) {

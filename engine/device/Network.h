@@ -23,6 +23,10 @@ public:
     static void setOffline(bool offline);
     static bool offline();
 
+    // A network of the run's own (scenarios answering downloads in process): reads ViaLocalNetwork unless
+    // offline, whatever the routes say, so a run repeats on any machine. default false
+    static void setSimulated(bool simulated);
+
     // The routing table to read. default /proc/net/route
     static void setRouteTable(std::filesystem::path file);
 

@@ -2,8 +2,10 @@
 
 #include "engine/device/HttpClient.h"
 #include "engine/device/Network.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scenario/Scenario.h"
 
+#include <cstdint>
 #include <fmt/format.h>
 #include <map>
 
@@ -56,6 +58,29 @@ std::string readTable(const Value& v, std::map<std::string, HttpClient::Answer>*
     }
     return {};
 }
+std::string readPrefs(const Value& v, bool write) {
+    if (!v.isObject())
+        return "\"prefs\" maps keys to int, float or string values";
+    for (const auto& [key, value] : v.asObject()) {
+        if (key.empty())
+            return "\"prefs\": a key is not empty";
+        if (value.isInt()) {
+            if (value.asInt() < INT32_MIN || value.asInt() > INT32_MAX)
+                return fmt::format("\"prefs\": \"{}\" does not fit an int", key);
+            if (write)
+                Prefs::setInt(key, int(value.asInt()));
+        } else if (value.isNumber()) {
+            if (write)
+                Prefs::setFloat(key, float(value.asNumber()));
+        } else if (value.isString()) {
+            if (write)
+                Prefs::setString(key, value.asString());
+        } else {
+            return fmt::format("\"prefs\": \"{}\" is an int, a float or a string", key);
+        }
+    }
+    return {};
+}
 } // namespace
 
 void addNetworkSteps() {
@@ -65,7 +90,10 @@ void addNetworkSteps() {
                                           std::map<std::string, HttpClient::Answer> table;
                                           readTable(v, &table);
                                           HttpClient::setAnswers(std::move(table));
+                                          Network::setSimulated(true);
                                       }});
+    Scenario::addSettingKind("prefs", {[](const Value& v) { return readPrefs(v, false); },
+                                       [](const Value& v) { readPrefs(v, true); }});
 }
 
 } // namespace engine

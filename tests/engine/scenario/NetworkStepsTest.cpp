@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/device/HttpClient.h"
 #include "engine/device/Network.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scenario/Scenario.h"
 
 #include <fstream>
@@ -43,8 +44,8 @@ protected:
         Content::setRoot(dir);
         std::ofstream(dir / "scene.json")
             << R"({"objects": [{"name": "F", "components": [{"type": "Fetcher"}]}]})";
-        std::ofstream(dir / "route") << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
-                                        "eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\n";
+        // No default route: a run with an http table reads its own network, reachable, all the same.
+        std::ofstream(dir / "route") << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n";
         Network::setRouteTable(dir / "route");
     }
     void TearDown() override {
@@ -61,6 +62,7 @@ protected:
 TEST_F(NetworkSteps, TheTableAnswersAfterItsDelayAndOfflineSwitchesMidRun) {
     ContentFaults faults;
     auto s = read(R"({"scene": "scene.json", "frameTime": 0.1,
+        "prefs": {"UserAgreement": 1, "Volume": 0.5, "Name": "Ann"},
         "http": {"https://files.example/promo.txt": {"body": "promo", "delay": 0.5},
                  "https://files.example/gone": {"status": 404}},
         "steps": [
@@ -82,6 +84,9 @@ TEST_F(NetworkSteps, TheTableAnswersAfterItsDelayAndOfflineSwitchesMidRun) {
     Fetcher* f = World::get().findByPath("F")->getComponent<Fetcher>();
     EXPECT_EQ(f->results, (std::vector<std::string>{"error: HTTP 404", "promo", "error: offline"}));
     EXPECT_FALSE(Network::offline());
+    EXPECT_EQ(Prefs::getInt("UserAgreement"), 1);
+    EXPECT_EQ(Prefs::getFloat("Volume"), 0.5f);
+    EXPECT_EQ(Prefs::getString("Name"), "Ann");
     EXPECT_EQ(Trace::find("http", "done"),
               (std::vector<std::string>{"0.500 http done https://files.example/promo.txt 200"}));
     EXPECT_EQ(Trace::find("net"),
@@ -103,6 +108,10 @@ TEST_F(NetworkSteps, BadTablesAndStepsNameTheirPointer) {
          "\"https://a/\": \"delay\" is seconds, 0 to 3600"},
         {R"({"scene": "scene.json", "http": {"https://a/": {"bdy": "x"}}})", "/http",
          "\"https://a/\": unknown key \"bdy\""},
+        {R"({"scene": "scene.json", "prefs": {"A": true}})", "/prefs",
+         "\"prefs\": \"A\" is an int, a float or a string"},
+        {R"({"scene": "scene.json", "prefs": {"A": 99999999999}})", "/prefs",
+         "\"prefs\": \"A\" does not fit an int"},
     };
     for (const Case& c : cases) {
         ContentFaults faults;
