@@ -24,6 +24,7 @@
 #include "game/flow/RegisterFlow.h"
 #include "game/flow/RegisterLevel.h"
 #include "game/scripting/RegisterScripting.h"
+#include "game/services/RegisterPlacements.h"
 #include "game/services/RegisterServices.h"
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
@@ -70,6 +71,7 @@ void registerEverything() {
     registerEconomy();
     registerScripting();
     registerLevel();
+    registerPlacements();
 }
 
 void startProgram(const Options& options) {
