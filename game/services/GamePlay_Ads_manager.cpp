@@ -41,8 +41,6 @@ void GamePlay_Ads_manager::onStart() {
         // A hide-and-seek grant before now has found (and untagged) it already.
         if (!Player.get())
             Player = engine::Ref<engine::Entity>(findPlayer());
-        if (!Player.get())
-            missing("Player");
     });
 }
 
@@ -115,7 +113,8 @@ void GamePlay_Ads_manager::HideAndSeek_Reward() {
         Player = engine::Ref<engine::Entity>(findPlayer());
     engine::Entity* player = Player.get();
     if (!player) {
-        missing("Player");
+        engine::Log::error(
+            fmt::format("GamePlay_Ads_manager {}: Player is not set, nothing to retag", entity().path()));
         return;
     }
     if (player->compareTag(Tags::Player)) {

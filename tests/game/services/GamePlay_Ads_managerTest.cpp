@@ -180,8 +180,9 @@ TEST_F(Helps, MissingPiecesAreOneErrorLineEachAndTheRestOfTheGrantRuns) {
     helps->Timerpnl = nullptr;
     helps->Searchable_Item = &engine::World::get().createEntity("Plain", level);
     run(2.5);
-    EXPECT_TRUE(engine::Log::contains("GamePlay_Ads_manager Level: Player is not set"));
+    EXPECT_EQ(engine::Log::errorCount(), 0u); // no player is a fault only when there is one to retag
     helps->HideAndSeek_Reward();
+    EXPECT_TRUE(engine::Log::contains("GamePlay_Ads_manager Level: Player is not set, nothing to retag"));
     helps->ItemVisible_Reward();
     EXPECT_TRUE(engine::Log::contains("GamePlay_Ads_manager Level: HideBtn is not set"));
     EXPECT_TRUE(engine::Log::contains("GamePlay_Ads_manager Level: Timerpnl is not set"));
