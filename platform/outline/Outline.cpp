@@ -2,31 +2,17 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Registry.h"
-#include "engine/core/Reset.h"
 #include "engine/core/Trace.h"
 
 #include <vector>
 
 namespace outline {
 
-namespace {
-// Raw pointers are safe here: a component leaves the set in onDisable, which runs before it is destroyed.
-std::vector<Outline*>& outlinedSet() {
-    static std::vector<Outline*> set;
-    return set;
-}
-const bool registered = (engine::Reset::add([] { outlinedSet().clear(); }), true);
-} // namespace
-
-std::span<Outline* const> Outline::all() {
-    return outlinedSet();
-}
-
 void Outline::onEnable() {
-    (void)registered;
+    (void)registered_;
     if (outlined())
         return;
-    auto& set = outlinedSet();
+    auto& set = set_;
     index_ = set.size();
     set.push_back(this);
     engine::Trace::record("outline", "on " + entity().path());
@@ -35,7 +21,7 @@ void Outline::onEnable() {
 void Outline::onDisable() {
     if (!outlined())
         return;
-    auto& set = outlinedSet();
+    auto& set = set_;
     // Keeps switch-on order: the few objects after this one move down by one.
     set.erase(set.begin() + std::ptrdiff_t(index_));
     for (std::size_t i = index_; i < set.size(); ++i)

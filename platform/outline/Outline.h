@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Reset.h"
 
 #include <glm/vec4.hpp>
 #include <span>
+#include <vector>
 
 namespace outline {
 
@@ -22,7 +24,7 @@ public:
 
     // The outlined objects' components, oldest switch-on first. Valid until the next enable or disable of
     // any Outline; do not keep it across a call that can switch one.
-    static std::span<Outline* const> all();
+    static std::span<Outline* const> all() { return set_; }
 
     // "Outline": color, width as fields.
     static void registerType();
@@ -33,6 +35,9 @@ protected:
 
 private:
     static constexpr std::size_t npos = std::size_t(-1);
+    // Raw pointers are safe here: a component leaves the set in onDisable, which runs before it is destroyed.
+    static inline std::vector<Outline*> set_;
+    static inline const bool registered_ = (engine::Reset::add([] { set_.clear(); }), true);
     std::size_t index_ = npos; // place in the outlined set
 };
 

@@ -73,6 +73,8 @@ TEST_F(ServicesScenario, EveryServiceStepShowsInTheTraceWithItsTime) {
         "0.017 ui consent on",
         "1.033 ui click UI/Overlay/ConsentForm/Privacy",
         "1.033 device open https://example.com/stealth/privacy",
+        "1.233 ui click UI/Overlay/ConsentForm/Terms",
+        "1.233 device open https://example.com/stealth/terms",
         "1.517 http done https://promo.example/stealth/crosspromo.txt 200",
         "1.517 log Downloaded File Content: Play Stealth Rooftops!\\nFree today",
         "1.533 ui click UI/Overlay/ConsentForm/Accept",

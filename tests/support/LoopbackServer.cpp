@@ -15,7 +15,7 @@ LoopbackServer::LoopbackServer(std::string response) : response_(std::move(respo
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
     if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(fd_, 64) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        ::listen(fd_, 256) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
         return; // listening() tells the caller
     port_ = ntohs(addr.sin_port);
     thread_ = std::thread([this] { serve(); });
