@@ -125,4 +125,33 @@ TEST_F(ServicesScenario, EveryServiceStepShowsInTheTraceWithItsTime) {
     EXPECT_NEAR(double(engine::Trace::find("log", "its timer update").size()), 2 * 20 * 60, 4);
 }
 
+// The demo scene with --offline: its download fails at once without a byte sent, the form waits for the
+// player, the offline panel appears at the first check and stays.
+TEST(ServicesOffline, OfflineTheDownloadFailsAtOnceAndThePanelShowsAtTheFirstCheck) {
+    app::Options options;
+    options.memoryStore = true;
+    options.headless = true;
+    options.offline = true;
+    app::startProgram(options);
+    engine::Content::Result loaded = engine::Content::loadScene("Scenes/ServicesDemo.json");
+    ASSERT_TRUE(loaded.ok());
+    engine::World& world = engine::World::get();
+    world.advance(4.9);
+    EXPECT_FALSE(world.findByPath("UI/Overlay/NoInternet")->activeSelf());
+    EXPECT_TRUE(world.findByPath("UI/Overlay/ConsentForm")->activeSelf());
+    world.advance(6.0);
+    EXPECT_TRUE(world.findByPath("UI/Overlay/NoInternet")->activeSelf());
+    std::vector<std::string> errors;
+    for (const auto& line : engine::Log::lines())
+        if (line.error)
+            errors.push_back(line.text);
+    EXPECT_EQ(errors, std::vector<std::string>{"Error downloading file: offline"});
+    EXPECT_EQ(
+        engine::Trace::find("http"),
+        (std::vector<std::string>{"0.017 http get https://promo.example/stealth/crosspromo.txt",
+                                  "0.017 http failed https://promo.example/stealth/crosspromo.txt offline"}));
+    EXPECT_EQ(engine::Trace::find("ui", "offline"), (std::vector<std::string>{"5.017 ui offline on"}));
+    app::stopProgram();
+}
+
 } // namespace
