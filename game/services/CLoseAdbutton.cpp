@@ -44,8 +44,8 @@ engine::Task CLoseAdbutton::countdown() {
     co_await engine::wait(1.0);
     show("0");
     counting_ = false;
-    if (AdsManager::instance.isAlive())
-        AdsManager::instance.get()->ShowImageInterstitial();
+    if (AdsManager* ads = AdsManager::live())
+        ads->ShowImageInterstitial();
     if (engine::Entity* popup = triggerpopup.get())
         popup->setActive(false);
     else

@@ -37,7 +37,7 @@ void ConcentForm::SaveData() {
 }
 
 void ConcentForm::GoToPrivacyPolicy() {
-    const AdsManager* ads = AdsManager::instance.isAlive() ? AdsManager::instance.get() : nullptr;
+    const AdsManager* ads = AdsManager::live();
     engine::AddressOpener::open(ads ? ads->AndroidAdData().PrivacyPolicy : std::string());
 }
 

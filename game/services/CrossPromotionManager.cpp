@@ -8,10 +8,6 @@ engine::Ref<CrossPromotionManager> CrossPromotionManager::instance;
 
 namespace {
 const bool registered = Singleton::clearOnReset(CrossPromotionManager::instance);
-
-AdsManager* adsManager() {
-    return AdsManager::instance.isAlive() ? AdsManager::instance.get() : nullptr;
-}
 } // namespace
 
 void CrossPromotionManager::onCreate() {
@@ -21,17 +17,17 @@ void CrossPromotionManager::onCreate() {
 }
 
 void CrossPromotionManager::ShowInterstitalCp() {
-    if (AdsManager* a = adsManager())
+    if (AdsManager* a = AdsManager::live())
         a->ShowCPInterstitial();
 }
 
 void CrossPromotionManager::ShowBannerCp() {
-    if (AdsManager* a = adsManager())
+    if (AdsManager* a = AdsManager::live())
         a->ShowCPBannerAd();
 }
 
 void CrossPromotionManager::HideBannerCp() {
-    if (AdsManager* a = adsManager())
+    if (AdsManager* a = AdsManager::live())
         a->HideCPBannerAd();
 }
 

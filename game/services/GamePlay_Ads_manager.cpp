@@ -49,7 +49,7 @@ void GamePlay_Ads_manager::missing(const char* field) const {
 }
 
 void GamePlay_Ads_manager::payWithAd(void (GamePlay_Ads_manager::*grant)()) {
-    AdsManager* ads = AdsManager::instance.isAlive() ? AdsManager::instance.get() : nullptr;
+    AdsManager* ads = AdsManager::live();
     if (!ads)
         return;
     ads->RewardUser = [self = engine::Ref<GamePlay_Ads_manager>(*this), grant] {
@@ -59,35 +59,30 @@ void GamePlay_Ads_manager::payWithAd(void (GamePlay_Ads_manager::*grant)()) {
     ads->ShowRewardedAd();
 }
 
-void GamePlay_Ads_manager::HideAndSeek_Activate() {
-    if (!engine::Prefs::hasKey(PrefKeys::HideAndSeek)) {
-        engine::Prefs::setInt(PrefKeys::HideAndSeek, 1);
-        HideAndSeek_Reward();
+void GamePlay_Ads_manager::offer(std::string_view key, std::string question,
+                                 void (GamePlay_Ads_manager::*grant)()) {
+    if (!engine::Prefs::hasKey(key)) {
+        engine::Prefs::setInt(key, 1);
+        (this->*grant)();
         return;
     }
     if (UIManager* ui = UIManager::instance.get())
-        ui->DisplayMessageBox(MessageBoxType::Message, "Do you want to Witch Ignore you? ", true, true, false,
-                              [self = engine::Ref<GamePlay_Ads_manager>(*this)] {
+        ui->DisplayMessageBox(MessageBoxType::Message, std::move(question), true, true, false,
+                              [self = engine::Ref<GamePlay_Ads_manager>(*this), grant] {
                                   if (GamePlay_Ads_manager* m = self.get())
-                                      m->payWithAd(&GamePlay_Ads_manager::HideAndSeek_Reward);
+                                      m->payWithAd(grant);
                               },
                               {}, {});
 }
 
+void GamePlay_Ads_manager::HideAndSeek_Activate() {
+    offer(PrefKeys::HideAndSeek, "Do you want to Witch Ignore you? ",
+          &GamePlay_Ads_manager::HideAndSeek_Reward);
+}
+
 void GamePlay_Ads_manager::ItemVisible_Activate() {
-    if (!engine::Prefs::hasKey(PrefKeys::VisibleItems)) {
-        engine::Prefs::setInt(PrefKeys::VisibleItems, 1);
-        ItemVisible_Reward();
-        return;
-    }
-    if (UIManager* ui = UIManager::instance.get())
-        ui->DisplayMessageBox(MessageBoxType::Message, "Do you want to see the Hidden Items? ", true, true,
-                              false,
-                              [self = engine::Ref<GamePlay_Ads_manager>(*this)] {
-                                  if (GamePlay_Ads_manager* m = self.get())
-                                      m->payWithAd(&GamePlay_Ads_manager::ItemVisible_Reward);
-                              },
-                              {}, {});
+    offer(PrefKeys::VisibleItems, "Do you want to see the Hidden Items? ",
+          &GamePlay_Ads_manager::ItemVisible_Reward);
 }
 
 void GamePlay_Ads_manager::startTimer(const char* help) {

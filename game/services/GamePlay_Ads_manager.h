@@ -5,6 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include <string>
+#include <string_view>
+
 // A level's two paid helps, each free the first time (its key stored, granted at once, no question), later
 // offered for a rewarded ad: hide and seek makes the player undetectable (its tag "Untagged") and visible
 // items outlines the object searched for. Both share one timer of 20 s of scaled game time (a pause freezes
@@ -56,6 +59,8 @@ protected:
 private:
     void startTimer(const char* help);
     void missing(const char* field) const;
+    // The free first use under `key` (stored, granted at once), else `question`; Yes pays with an ad.
+    void offer(std::string_view key, std::string question, void (GamePlay_Ads_manager::*grant)());
     // Sets `RewardUser` to `grant` on this manager (empty once it is gone) and shows a rewarded ad.
     void payWithAd(void (GamePlay_Ads_manager::*grant)());
 

@@ -3,14 +3,8 @@
 #include "engine/core/Registry.h"
 #include "game/services/AdsManager.h"
 
-namespace {
-AdsManager* adsManager() {
-    return AdsManager::instance.isAlive() ? AdsManager::instance.get() : nullptr;
-}
-} // namespace
-
 void Gameplayads::onEnable() {
-    if (AdsManager* ads = adsManager())
+    if (AdsManager* ads = AdsManager::live())
         ads->ShowImageInterstitial();
 }
 

@@ -4,21 +4,15 @@
 #include "game/flow/GameManager.h"
 #include "game/services/AdsManager.h"
 
-namespace {
-AdsManager* adsManager() {
-    return AdsManager::instance.isAlive() ? AdsManager::instance.get() : nullptr;
-}
-} // namespace
-
 void NativeAds::onEnable() {
-    if (AdsManager* ads = adsManager())
+    if (AdsManager* ads = AdsManager::live())
         ads->ShowBigBannerAd();
     if (GameManager* game = GameManager::instance.get())
         game->isPlaying = false;
 }
 
 void NativeAds::onDisable() {
-    if (AdsManager* ads = adsManager())
+    if (AdsManager* ads = AdsManager::live())
         ads->HideBigBannerAd();
     if (GameManager* game = GameManager::instance.get())
         game->isPlaying = true;

@@ -5,17 +5,11 @@
 #include "game/flow/Tags.h"
 #include "game/services/AdsManager.h"
 
-namespace {
-AdsManager* adsManager() {
-    return AdsManager::instance.isAlive() ? AdsManager::instance.get() : nullptr;
-}
-} // namespace
-
 void ShowAdontrigger::onTrigger(engine::TriggerPhase phase, engine::Component& otherCollider) {
     if (phase != engine::TriggerPhase::Enter || shown_ || !otherCollider.entity().compareTag(Tags::Player))
         return;
     shown_ = true;
-    if (AdsManager* ads = adsManager())
+    if (AdsManager* ads = AdsManager::live())
         ads->ShowImageInterstitial();
     entity().setActive(false);
 }

@@ -3,19 +3,13 @@
 #include "engine/core/Registry.h"
 #include "game/services/AdsManager.h"
 
-namespace {
-AdsManager* adsManager() {
-    return AdsManager::instance.isAlive() ? AdsManager::instance.get() : nullptr;
-}
-} // namespace
-
 void ShowReactBannerAds::onEnable() {
-    if (AdsManager* ads = adsManager())
+    if (AdsManager* ads = AdsManager::live())
         ads->ShowBigBannerAd();
 }
 
 void ShowReactBannerAds::onDisable() {
-    if (AdsManager* ads = adsManager())
+    if (AdsManager* ads = AdsManager::live())
         ads->HideBigBannerAd();
 }
 
