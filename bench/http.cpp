@@ -1,6 +1,6 @@
 // 200 GETs of a 64 KiB file from a loopback server: through HttpClient (a worker per request, delivery at
-// the frame phase, frames stepped until all are delivered) against blocking libcurl calls with a fresh
-// handle each, one after another.
+// the frame phase, frames stepped until all are delivered; all at once or one at a time) against blocking
+// libcurl calls with a fresh handle each, one after another.
 #include "bench/support/Fastest.h"
 #include "engine/core/World.h"
 #include "engine/device/HttpClient.h"
@@ -59,6 +59,31 @@ void BM_HttpClient200SpinningFrames(benchmark::State& state) {
     runHttpClient(state, false);
 }
 BENCHMARK(BM_HttpClient200SpinningFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", bench::fastest);
+
+// One request at a time: each is asked for, then frames run (waiting for it) until it is delivered.
+void BM_HttpClient200OneAtATime(benchmark::State& state) {
+    const std::string url = server().url("/promo.txt");
+    engine::HttpClient::setWaitForResults(true);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < Requests; ++i) {
+            bool ok = false;
+            engine::HttpClient::get(url, [&](const engine::HttpRequest& r) {
+                bytes += r.body().size();
+                ok = r.succeeded();
+            });
+            while (engine::HttpClient::pending() > 0)
+                engine::World::get().step(1.0f / 60.0f);
+            if (!ok)
+                state.SkipWithError("a request failed");
+        }
+    }
+    state.counters["bytes"] = double(bytes) / double(state.iterations());
+}
+BENCHMARK(BM_HttpClient200OneAtATime)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", bench::fastest);
