@@ -22,11 +22,15 @@ void Outline::onDisable() {
     if (!outlined())
         return;
     auto& set = set_;
-    // Keeps switch-on order: the few objects after this one move down by one.
-    set.erase(set.begin() + std::ptrdiff_t(index_));
-    for (std::size_t i = index_; i < set.size(); ++i)
-        set[i]->index_ = i;
+    const std::size_t at = index_;
     index_ = npos;
+    // A program reset may have emptied the set before the world's objects go.
+    if (at >= set.size() || set[at] != this)
+        return;
+    // Keeps switch-on order: the few objects after this one move down by one.
+    set.erase(set.begin() + std::ptrdiff_t(at));
+    for (std::size_t i = at; i < set.size(); ++i)
+        set[i]->index_ = i;
     engine::Trace::record("outline", "off " + entity().path());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/outline/Outline.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 
@@ -71,6 +72,17 @@ TEST(Outlines, AnObjectCreatedInactiveIsNotOutlinedUntilShown) {
     item.setActive(true);
     ASSERT_EQ(Outline::all().size(), 1u);
     EXPECT_EQ(Outline::all()[0], &o);
+}
+
+TEST(Outlines, AProgramResetWithOutlinedObjectsLeavesAnEmptySet) {
+    engine::World& world = engine::World::get();
+    for (const char* name : {"A", "B", "C"})
+        world.createEntity(name).addComponent<Outline>();
+    ASSERT_EQ(Outline::all().size(), 3u);
+    engine::Reset::all();
+    EXPECT_TRUE(Outline::all().empty());
+    world.createEntity("D").addComponent<Outline>();
+    EXPECT_EQ(names(), std::vector<std::string>{"D"});
 }
 
 } // namespace
