@@ -94,6 +94,8 @@ void GamePlay_Ads_manager::startTimer(const char* help) {
         panel->setActive(true);
     else
         missing("Timerpnl");
+    if (!timerText.get())
+        missing("timerText"); // once here, not at every refresh
     engine::Trace::record("help", fmt::format("{} start {}", help, HelpSeconds));
 }
 

@@ -178,6 +178,7 @@ TEST_F(Helps, MissingPiecesAreOneErrorLineEachAndTheRestOfTheGrantRuns) {
     engine::World::get().destroy(*player);
     helps->HideBtn = nullptr;
     helps->Timerpnl = nullptr;
+    helps->timerText = nullptr;
     helps->Searchable_Item = &engine::World::get().createEntity("Plain", level);
     run(2.5);
     EXPECT_EQ(engine::Log::errorCount(), 0u); // no player is a fault only when there is one to retag
@@ -186,13 +187,16 @@ TEST_F(Helps, MissingPiecesAreOneErrorLineEachAndTheRestOfTheGrantRuns) {
     helps->ItemVisible_Reward();
     EXPECT_TRUE(engine::Log::contains("GamePlay_Ads_manager Level: HideBtn is not set"));
     EXPECT_TRUE(engine::Log::contains("GamePlay_Ads_manager Level: Timerpnl is not set"));
+    EXPECT_TRUE(engine::Log::contains("GamePlay_Ads_manager Level: timerText is not set"));
     EXPECT_TRUE(
         engine::Log::contains("GamePlay_Ads_manager Level: Searchable_Item Level/Plain has no Outline"));
     EXPECT_FALSE(visible->interactable()); // the rest of the grant ran
     EXPECT_TRUE(helps->timerIsRunning());
+    const std::size_t errors = engine::Log::errorCount();
     run(21);
     EXPECT_TRUE(visible->interactable());
     EXPECT_FALSE(helps->timerIsRunning());
+    EXPECT_EQ(engine::Log::errorCount(), errors); // nothing more while the timer ran
 }
 
 TEST_F(Helps, StopTimerHaltsTheCountWithoutEndingTheHelps) {
