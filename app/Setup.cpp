@@ -29,12 +29,14 @@
 #include "game/scripting/RegisterScripting.h"
 #include "game/flow/RegisterTutorial.h"
 #include "game/player/RegisterPlayer.h"
+#include "game/services/RegisterPlacements.h"
 #include "game/services/RegisterServices.h"
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/kit/RegisterKit.h"
 #include "platform/touch/RegisterTouch.h"
+#include "platform/outline/Outline.h"
 #include "platform/tween/TweenComponents.h"
 
 namespace app {
@@ -62,6 +64,7 @@ void registerEverything() {
     tween::registerTweenComponents();
     touch::registerTouch();
     kit::registerKit();
+    outline::Outline::registerType();
     engine::registerNavigation();
     engine::registerPhysics();
     engine::registerRender();
@@ -82,6 +85,7 @@ void registerEverything() {
     registerPlayer();
     registerTutorial();
     addWindowSteps();
+    registerPlacements();
 }
 
 void startProgram(const Options& options) {

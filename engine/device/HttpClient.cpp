@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Reset.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/device/AddressInternal.h"
@@ -35,6 +36,8 @@ struct Job {
     std::string error;
     bool tooLarge = false;
     bool finished = false; // guarded by Finished::mutex
+    // An in-process answer: due at this unscaled game time, delivered by the main thread alone.
+    std::optional<double> dueAt;
 };
 
 // Where workers report; the main thread takes the reports at delivery.
@@ -63,6 +66,8 @@ struct State {
     double timeout = 10;
     std::size_t maxBody = std::size_t(1) << 20;
     bool wait = false;
+    std::optional<std::map<std::string, HttpClient::Answer>> answers;
+    std::vector<std::shared_ptr<Job>> answered; // in-process answers not yet due
 };
 State state;
 
@@ -97,6 +102,25 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Job*>(user)->cancel ? 1 : 0;
+}
+
+std::string timedOut(double seconds) {
+    return fmt::format("Operation timed out after {} milliseconds", long(seconds * 1000.0));
+}
+
+// Fills in an in-process answer as a transfer would have ended.
+void answerFromTable(Job& job, const HttpClient::Answer& answer) {
+    if (answer.delay >= job.timeout) {
+        job.error = timedOut(job.timeout);
+        return;
+    }
+    job.status = answer.status;
+    if (answer.body.size() > job.maxBody)
+        job.error = fmt::format("the response is larger than {} bytes", job.maxBody);
+    else if (answer.status >= 400)
+        job.error = fmt::format("HTTP {}", answer.status);
+    else
+        job.body = answer.body;
 }
 
 void fetch(const std::shared_ptr<Job>& job) {
@@ -150,7 +174,8 @@ void HttpClient::install() {
     }();
     (void)installed;
 }
-std::shared_ptr<const HttpRequest> HttpClient::get(std::string url, Callback done, const Object* owner) {
+std::shared_ptr<const HttpRequest> HttpClient::get(std::string url, Callback done, const Object* owner,
+                                                   Limits limits) {
     install();
     auto job = std::make_shared<Job>();
     job->request = std::make_shared<HttpRequest>(std::move(url));
@@ -159,8 +184,10 @@ std::shared_ptr<const HttpRequest> HttpClient::get(std::string url, Callback don
         job->owner = owner->id();
         job->hasOwner = true;
     }
-    job->timeout = state.timeout;
-    job->maxBody = state.maxBody;
+    ENGINE_ASSERT(!limits.timeout || *limits.timeout > 0, "a request's time limit is positive");
+    ENGINE_ASSERT(!limits.maxBody || *limits.maxBody > 0, "a body size limit is positive");
+    job->timeout = limits.timeout.value_or(state.timeout);
+    job->maxBody = limits.maxBody.value_or(state.maxBody);
     state.pending.push_back(job);
     const std::string& address = job->request->url();
     if (!address::isWeb(address)) {
@@ -170,6 +197,17 @@ std::shared_ptr<const HttpRequest> HttpClient::get(std::string url, Callback don
         Trace::record("http", "get " + address);
         job->error = "offline";
         report(job);
+    } else if (state.answers) {
+        Trace::record("http", "get " + address);
+        auto found = state.answers->find(address);
+        if (found == state.answers->end()) {
+            job->error = "no answer in the table";
+            report(job);
+        } else {
+            answerFromTable(*job, found->second);
+            job->dueAt = Time::unscaledTime() + std::min(found->second.delay, job->timeout);
+            state.answered.push_back(job);
+        }
     } else {
         Trace::record("http", "get " + address);
         job->worker = std::thread([job] { fetch(job); });
@@ -189,6 +227,11 @@ void HttpClient::setMaxBodySize(std::size_t bytes) {
     state.maxBody = bytes;
 }
 
+void HttpClient::setAnswers(std::optional<std::map<std::string, Answer>> answers) {
+    (void)registered;
+    state.answers = std::move(answers);
+}
+
 void HttpClient::setWaitForResults(bool wait) {
     (void)registered;
     state.wait = wait;
@@ -203,7 +246,7 @@ void HttpClient::waitForWorkers() {
     std::unique_lock lock(f.mutex);
     f.changed.wait(lock, [] {
         return std::all_of(state.pending.begin(), state.pending.end(),
-                           [](const auto& job) { return job->finished; });
+                           [](const auto& job) { return job->finished || job->dueAt; });
     });
 }
 
@@ -215,9 +258,19 @@ void HttpClient::deliver() {
         if (state.wait)
             f.changed.wait(lock, [] {
                 return std::all_of(state.pending.begin(), state.pending.end(),
-                                   [](const auto& job) { return job->finished; });
+                                   [](const auto& job) { return job->finished || job->dueAt; });
             });
         ready.swap(f.jobs);
+    }
+    // In-process answers that are due, in the order they were asked for.
+    const double now = Time::unscaledTime();
+    for (auto it = state.answered.begin(); it != state.answered.end();) {
+        if (*(*it)->dueAt <= now) {
+            ready.push_back(*it);
+            it = state.answered.erase(it);
+        } else {
+            ++it;
+        }
     }
     for (const auto& job : ready) {
         if (job->worker.joinable())

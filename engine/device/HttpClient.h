@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -27,10 +29,31 @@ class HttpClient {
 public:
     using Callback = std::function<void(const HttpRequest&)>;
 
+    // Limits of one request; an unset one takes the global default.
+    struct Limits {
+        std::optional<double> timeout;      // [Units: s] [Limit: > 0]
+        std::optional<std::size_t> maxBody; // [Units: bytes] [Limit: > 0]
+    };
+
+    // An answer given in process instead of from the network (scenarios): delivered at the first delivery
+    // point once `delay` seconds of unscaled game time have passed since the request; a delay at or past
+    // the request's time limit fails it as timed out, a status of 400 or more as "HTTP <status>", a body
+    // over the request's limit as too large.
+    struct Answer {
+        long status = 200;
+        std::string body;
+        double delay = 0; // [Units: s] [Limit: >= 0]
+    };
+
     // Starts a request. `done` runs at delivery (not inside this call), unless `owner` is given and has
     // been destroyed by then. Safe from inside a callback: the new request is delivered at a later frame.
     static std::shared_ptr<const HttpRequest> get(std::string url, Callback done = {},
-                                                  const Object* owner = nullptr);
+                                                  const Object* owner = nullptr, Limits limits = {});
+
+    // While set, every request is answered from this table by exact address and nothing is sent; an
+    // address missing from it fails with "no answer in the table". An empty optional goes back to the
+    // network. Reset clears it.
+    static void setAnswers(std::optional<std::map<std::string, Answer>> answers);
 
     // [Units: s] [Limit: > 0] default 10
     static void setTimeout(double seconds);

@@ -1,9 +1,11 @@
 #include "engine/device/Network.h"
 
 #include "engine/core/Reset.h"
+#include "engine/core/Trace.h"
 
 #include <array>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,7 +15,9 @@ namespace engine {
 namespace {
 struct State {
     bool offline = false;
+    bool simulated = false;
     std::filesystem::path routes = "/proc/net/route";
+    std::optional<Network::Reachability> last; // what the last check read
 };
 State state;
 const bool registered = (Reset::add([] { state = State{}; }), true);
@@ -29,10 +33,33 @@ bool isModem(std::string_view iface) {
 }
 } // namespace
 
+const char* Network::name(Reachability r) {
+    switch (r) {
+    case Reachability::NotReachable:
+        return "NotReachable";
+    case Reachability::ViaCarrierData:
+        return "ViaCarrierData";
+    case Reachability::ViaLocalNetwork:
+        return "ViaLocalNetwork";
+    }
+    return "NotReachable";
+}
+
 Network::Reachability Network::reachability() {
     (void)registered;
+    const Reachability r = readRoutes();
+    if (state.last != r) {
+        state.last = r;
+        Trace::record("net", name(r));
+    }
+    return r;
+}
+
+Network::Reachability Network::readRoutes() {
     if (state.offline)
         return Reachability::NotReachable;
+    if (state.simulated)
+        return Reachability::ViaLocalNetwork;
     std::ifstream in(state.routes);
     std::string line;
     // The first line names the columns: Iface Destination Gateway Flags RefCnt Use Metric Mask ...
@@ -69,6 +96,11 @@ void Network::setOffline(bool offline) {
 
 bool Network::offline() {
     return state.offline;
+}
+
+void Network::setSimulated(bool simulated) {
+    (void)registered;
+    state.simulated = simulated;
 }
 
 void Network::setRouteTable(std::filesystem::path file) {

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/scenario/InputSteps.h"
+#include "engine/scenario/NetworkSteps.h"
 
 #include <fmt/format.h>
 #include <map>
@@ -34,6 +35,11 @@ const bool registered = (Reset::add([] { state() = State{}; }), true);
 
 std::map<std::string, Scenario::StepHandler>& kinds() {
     static std::map<std::string, Scenario::StepHandler> map;
+    return map;
+}
+
+std::map<std::string, Scenario::SettingKind>& settingKinds() {
+    static std::map<std::string, Scenario::SettingKind> map;
     return map;
 }
 
@@ -181,12 +187,17 @@ void installBuiltIns() {
     kinds().emplace("setActive", setActiveStep);
     kinds().emplace("move", moveStep);
     addInputSteps();
+    addNetworkSteps();
     World::get().addSystem(FramePhase::Input, stepMoves);
 }
 } // namespace
 
 void Scenario::addStepKind(std::string key, StepHandler handler) {
     kinds()[std::move(key)] = std::move(handler);
+}
+
+void Scenario::addSettingKind(std::string key, SettingKind kind) {
+    settingKinds()[std::move(key)] = std::move(kind);
 }
 
 float Scenario::frameTime() {
@@ -228,7 +239,12 @@ std::optional<Scenario::Settings> Scenario::read(const std::filesystem::path& fi
             s.steps = member.asArray();
         else if (key == "scene" || key == "steps")
             bad(member, fmt::format("\"{}\" has the wrong type", key));
-        else
+        else if (auto kind = settingKinds().find(key); kind != settingKinds().end()) {
+            if (std::string why = kind->second.check(member); !why.empty())
+                bad(member, why);
+            else
+                s.extras.emplace_back(key, member);
+        } else
             bad(member, fmt::format("unknown key \"{}\"", key));
     }
     for (const Value& step : s.steps) {
@@ -263,6 +279,8 @@ bool Scenario::run(const Settings& settings) {
     state().frameTime = settings.frameTime;
     if (settings.seed)
         Random::seed(*settings.seed);
+    for (const auto& [key, member] : settings.extras)
+        settingKinds().at(key).apply(member);
     if (!settings.scene.empty()) {
         Content::Result r = Content::loadScene(settings.scene);
         for (const auto& f : r.faults)

@@ -34,12 +34,21 @@ public:
         float frameTime = 1.0f / 60.0f; // [Units: s] [Limit: minFrameTime..maxFrameTime]
         std::optional<std::uint64_t> seed;
         std::vector<Value> steps;
+        std::vector<std::pair<std::string, Value>> extras; // members read by added setting kinds
     };
 
     // A step handler returns an error message, or an empty string when the step ran.
     using StepHandler = std::function<std::string(const Value& step)>;
     // Registers the step kind whose object has the member `key`. Program wiring; not reset.
     static void addStepKind(std::string key, StepHandler handler);
+
+    // A scenario-level member other modules read: `check` returns an error message for a bad value (at
+    // reading), `apply` puts a good one in force before the scene loads. Program wiring; not reset.
+    struct SettingKind {
+        std::function<std::string(const Value& member)> check;
+        std::function<void(const Value& member)> apply;
+    };
+    static void addSettingKind(std::string key, SettingKind kind);
 
     static std::optional<Settings> read(const std::filesystem::path& file, ContentFaults& faults);
     // Lets `stealth validate` check the scenario files under the content root's Scenarios/ folder.

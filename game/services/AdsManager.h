@@ -42,6 +42,8 @@ class AdsManager : public engine::Component {
 public:
     // Empty until the first manager is created, and again once it is destroyed.
     static engine::Ref<AdsManager> instance;
+    // The live instance, or nullptr: callers without a manager skip their ad.
+    static AdsManager* live() { return instance.isAlive() ? instance.get() : nullptr; }
 
     // The grant of the next rewarded ad: set it, then call ShowRewardedAd(). It runs once, when a rewarded
     // ad reports its reward, and the slot is empty again before it runs (a grant may set the next one).

@@ -6,7 +6,12 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsEventCall.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/ConcentForm.h"
+#include "game/services/CrossPromotion.h"
+#include "game/services/CrossPromotionManager.h"
+#include "game/services/GotoLink.h"
 #include "game/services/ImageInterstitalAD.h"
+#include "game/services/InternetCheckManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Analytics.h"
 
@@ -17,6 +22,11 @@ void registerServices() {
         ImageInterstitalAD::registerType();
         AnalyticsManager::registerType();
         AnalyticsEventCall::registerType();
+        ConcentForm::registerType();
+        InternetCheckManager::registerType();
+        GotoLink::registerType();
+        CrossPromotion::registerType();
+        CrossPromotionManager::registerType();
         engine::Content::addChecker(
             {&AdsData::isAdsFile,
              [](const std::filesystem::path& file, const engine::Value& document,

@@ -149,6 +149,10 @@ TEST(Network, ReachabilityComesFromTheDefaultRouteUnlessOffline) {
     Network::setOffline(false);
     Network::setRouteTable(folder / "missing");
     EXPECT_EQ(Network::reachability(), Network::Reachability::NotReachable);
+    // One row at the first check, then one per change of state, never one per check.
+    EXPECT_EQ(Trace::find("net"),
+              (std::vector<std::string>{"0.000 net ViaLocalNetwork", "0.000 net ViaCarrierData",
+                                        "0.000 net ViaLocalNetwork", "0.000 net NotReachable"}));
     std::filesystem::remove_all(folder);
 }
 

@@ -4,87 +4,23 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/device/Network.h"
+#include "tests/support/LoopbackServer.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace engine {
 namespace {
 
-// A one-connection HTTP server on 127.0.0.1, on a port of the system's choosing. It reads the request
-// head, then answers with `response`, or, when `response` is empty, waits until the client gives up.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(std::string response) : response_(std::move(response)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 1) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            ADD_FAILURE() << "no loopback socket";
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~LoopbackServer() {
-        ::shutdown(fd_, SHUT_RDWR); // wakes a waiting accept
-        thread_.join();
-        ::close(fd_);
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    std::string request() const { return request_; } // read after the client is done
-
-private:
-    void serve() {
-        const int client = ::accept(fd_, nullptr, nullptr);
-        if (client < 0)
-            return;
-        char buffer[4096];
-        while (request_.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            request_.append(buffer, std::size_t(n));
-        }
-        if (!response_.empty())
-            ::send(client, response_.data(), response_.size(), MSG_NOSIGNAL);
-        else
-            while (::recv(client, buffer, sizeof buffer, 0) > 0) {
-            }
-        ::close(client);
-    }
-
-    std::string response_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::string request_;
-    std::thread thread_;
-};
+using testing_support::LoopbackServer;
 
 std::string answer(const std::string& status, const std::string& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
+    return LoopbackServer::answer(status, body);
 }
 
-// A port nothing listens on: bound, then closed again.
 int refusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
+    return LoopbackServer::refusedPort();
 }
 
 class Http : public testing::Test {
@@ -174,6 +110,79 @@ TEST_F(Http, ARequestMadeFromACallbackIsDeliveredAtALaterFrame) {
     EXPECT_FALSE(second->done());
     frame();
     EXPECT_TRUE(second->done());
+}
+
+TEST_F(Http, PerRequestLimitsStandBesideTheDefaults) {
+    LoopbackServer silent("");
+    LoopbackServer big(answer("200 OK", std::string(100, 'x')));
+    HttpClient::setTimeout(30);
+    auto stalled = HttpClient::get(silent.url("/stalled"), {}, nullptr, {.timeout = 0.2, .maxBody = {}});
+    auto small = HttpClient::get(big.url("/big"), {}, nullptr, {.timeout = {}, .maxBody = 64});
+    auto enough = HttpClient::get(big.url("/big"), {}, nullptr, {.timeout = {}, .maxBody = 100});
+    frame();
+    ASSERT_TRUE(stalled->done());
+    EXPECT_NE(stalled->error().find("timed out"), std::string::npos) << stalled->error();
+    EXPECT_EQ(small->error(), "the response is larger than 64 bytes");
+    ASSERT_TRUE(enough->succeeded()) << enough->error();
+    EXPECT_EQ(enough->body().size(), 100u);
+}
+
+TEST_F(Http, RawBytesArriveWholeAndARedirectToAnotherSchemeIsRefused) {
+    const std::string raw("line\nforged\r\x00\x01\xff\xfe end", 20);
+    LoopbackServer bytes(answer("200 OK", raw));
+    LoopbackServer ftp(LoopbackServer::redirect("ftp://127.0.0.1/secret"));
+    auto binary = HttpClient::get(bytes.url("/raw"));
+    auto moved = HttpClient::get(ftp.url("/moved"));
+    frame();
+    ASSERT_TRUE(binary->succeeded()) << binary->error();
+    EXPECT_EQ(binary->body(), raw);
+    ASSERT_TRUE(moved->done());
+    EXPECT_FALSE(moved->succeeded());
+    EXPECT_TRUE(moved->body().empty());
+    EXPECT_EQ(ftp.connections(), 1u);
+}
+
+TEST_F(Http, ATableAnswersInProcessAfterItsDelayAndSendsNothing) {
+    HttpClient::setAnswers(std::map<std::string, HttpClient::Answer>{
+        {"https://files.example/promo.txt", {200, "hello", 0.05}},
+        {"https://files.example/gone", {404, "", 0}},
+        {"https://files.example/slow", {200, "late", 20}},
+        {"https://files.example/big", {200, std::string(10, 'x'), 0}},
+    });
+    auto promo = HttpClient::get("https://files.example/promo.txt");
+    auto gone = HttpClient::get("https://files.example/gone");
+    auto slow = HttpClient::get("https://files.example/slow", {}, nullptr, {.timeout = 0.1, .maxBody = {}});
+    auto big = HttpClient::get("https://files.example/big", {}, nullptr, {.timeout = {}, .maxBody = 4});
+    auto other = HttpClient::get("https://elsewhere.example/");
+    frame(); // 0.017 s
+    EXPECT_FALSE(promo->done());
+    EXPECT_EQ(gone->error(), "HTTP 404");
+    EXPECT_EQ(gone->status(), 404);
+    EXPECT_EQ(big->error(), "the response is larger than 4 bytes");
+    EXPECT_EQ(other->error(), "no answer in the table");
+    EXPECT_FALSE(slow->done());
+    for (int i = 0; i < 3; ++i)
+        frame(); // 0.067 s
+    ASSERT_TRUE(promo->succeeded());
+    EXPECT_EQ(promo->body(), "hello");
+    EXPECT_FALSE(slow->done());
+    for (int i = 0; i < 3; ++i)
+        frame(); // 0.117 s: past the slow request's own limit
+    ASSERT_TRUE(slow->done());
+    EXPECT_EQ(slow->error(), "Operation timed out after 100 milliseconds");
+    EXPECT_EQ(HttpClient::pending(), 0u);
+    EXPECT_EQ(Trace::find("http", "get").size(), 5u);
+    EXPECT_EQ(Trace::find("http", "done"),
+              (std::vector<std::string>{"0.050 http done https://files.example/promo.txt 200"}));
+}
+
+TEST_F(Http, OfflineWinsOverTheTable) {
+    HttpClient::setAnswers(
+        std::map<std::string, HttpClient::Answer>{{"https://files.example/a", {200, "a", 0}}});
+    Network::setOffline(true);
+    auto request = HttpClient::get("https://files.example/a");
+    frame();
+    EXPECT_EQ(request->error(), "offline");
 }
 
 } // namespace
