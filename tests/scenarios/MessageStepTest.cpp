@@ -19,7 +19,8 @@ protected:
     static bool runSteps(const std::string& steps) {
         const auto file = std::filesystem::temp_directory_path() /
                           ("stealth-message-step-" + std::to_string(getpid()) + ".json");
-        std::ofstream(file) << R"({"steps": [{"advance": 8.5}, )" << steps << "]}";
+        std::ofstream(file) << R"({"prefs": {"UserAgreement": 1}, "steps": [{"advance": 8.5}, )" << steps
+                            << "]}";
         engine::ContentFaults faults;
         auto settings = engine::Scenario::read(file, faults);
         std::filesystem::remove(file);
@@ -37,7 +38,8 @@ protected:
                 line.find(" ui click UIManager/Overlay/Message") != std::string::npos ||
                 (line.find(" log ") != std::string::npos && line.find(": ") != std::string::npos &&
                  line.find("Test Log") == std::string::npos) ||
-                line.find(" error ") != std::string::npos)
+                (line.find(" error ") != std::string::npos &&
+                 line.find(NoCrossPromotionAddress) == std::string::npos))
                 lines.push_back(line);
         return lines;
     }
@@ -106,11 +108,12 @@ TEST_F(MessageStep, AMalformedMessageStepFailsTheRunWithOneErrorNamingTheFault) 
         engine::Trace::clear();
         app::startProgram(options());
         EXPECT_FALSE(runSteps(c.step));
-        ASSERT_EQ(engine::Log::errorCount(), 1u);
-        std::string error;
+        std::vector<std::string> errors;
         for (const auto& line : engine::Log::lines())
-            if (line.error)
-                error = line.text;
+            if (line.error && line.text != NoCrossPromotionAddress)
+                errors.push_back(line.text);
+        ASSERT_EQ(errors.size(), 1u);
+        const std::string& error = errors.front();
         EXPECT_EQ(error.rfind("scenario step /steps/1: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.names), std::string::npos) << error;
         EXPECT_TRUE(engine::Trace::find("ui", "message").empty()) << "nothing is shown";

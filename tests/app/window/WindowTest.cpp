@@ -11,7 +11,9 @@
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/device/Network.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scenario/Scenario.h"
 #include "engine/ui/Button.h"
@@ -59,8 +61,11 @@ protected:
         app::Options options;
         options.memoryStore = true;
         options.headless = true;
-        options.offline = true;
         app::startProgram(options);
+        // The user agreement was given before, and the network is there (simulated, never reached): the
+        // consent form and the offline panel would cover the menus.
+        engine::Prefs::setInt("UserAgreement", 1);
+        engine::Network::setSimulated(true);
     }
     // A fresh program, as a second run of the same input starts from.
     static void restart() {
