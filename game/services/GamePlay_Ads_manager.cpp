@@ -12,6 +12,7 @@
 #include "game/flow/Tags.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/outline/Outline.h"
 
 #include <algorithm>
@@ -33,6 +34,9 @@ GamePlay_Ads_manager::GamePlay_Ads_manager() {
 }
 
 engine::Entity* GamePlay_Ads_manager::findPlayer() {
+    // The exploration kit's player; a scene without one (a demo's stand-in) offers its tagged object.
+    if (kit::PlayerController* player = kit::PlayerController::instance())
+        return &player->entity();
     return engine::World::get().findWithTag(Tags::Player);
 }
 

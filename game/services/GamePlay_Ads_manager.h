@@ -45,7 +45,7 @@ public:
     float timeRemaining() const { return timeRemaining_; } // [Units: s]
     bool timerIsRunning() const { return timerIsRunning_; }
 
-    // The player: the first object tagged Tags::Player (the one place that knows how it is found).
+    // The player: the exploration kit's player, else the first object tagged Tags::Player (a demo's stand-in).
     static engine::Entity* findPlayer();
 
     // "GamePlay_Ads_manager": the fields above but Player; content may bind the four help operations,
