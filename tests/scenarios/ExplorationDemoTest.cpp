@@ -1,4 +1,3 @@
-#include "ProgramTest.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -9,6 +8,7 @@
 #include "platform/touch/TouchButton.h"
 #include "platform/touch/TouchJoystick.h"
 #include "platform/touch/TouchPad.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -21,7 +21,7 @@ namespace {
 // taken and put back, a locked door and its key, a run that empties the stamina bar (a full bar lasts
 // 4 s) and takes the Run button away, a drink that gives it back, a run to the door, and the guard behind
 // it catching the player.
-class ExplorationDemo : public ProgramTest {
+class ExplorationDemo : public ShippedScenario {
 protected:
     // The rows that tell the story, with their times: each line whose text (after the time) starts so.
     static std::vector<std::string> story() {

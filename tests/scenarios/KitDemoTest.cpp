@@ -1,10 +1,10 @@
-#include "app/Setup.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/scenario/Scenario.h"
 #include "platform/kit/KitInventory.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -15,16 +15,8 @@ namespace {
 
 // The kit demo by input alone: read a note, carry a cup and put it back, try a locked door, take its key
 // from the wall, open the door and run through.
-class KitDemo : public testing::Test {
+class KitDemo : public ShippedScenario {
 protected:
-    void SetUp() override {
-        app::Options options;
-        options.memoryStore = true;
-        options.headless = true;
-        app::startProgram(options);
-    }
-    void TearDown() override { app::stopProgram(); }
-
     static std::vector<std::string> rows(std::initializer_list<const char*> kinds) {
         std::vector<std::string> out;
         for (const std::string& line : engine::Trace::lines())

@@ -1,4 +1,3 @@
-#include "app/Setup.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -6,6 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scenario/Scenario.h"
 #include "platform/ads/AdUnitSettings.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -18,24 +18,15 @@ namespace {
 // level 1 loads, its three tasks complete through the level handler's relays, the level completes, Quiz
 // unlocks (the question answered No), the popup; Next plays level 2 (four tasks); home through an
 // interstitial; play again is blocked at level 3, whose item the store sells; Cycle is unlocked by an ad.
-class MissionRoad : public testing::Test {
+class MissionRoad : public ShippedScenario {
 protected:
+    MissionRoad() : ShippedScenario(ads::AdOverride::Fill) {}
+
     void SetUp() override {
-        app::Options options;
-        options.memoryStore = true;
-        options.headless = true;
-        options.ads = ads::AdOverride::Fill;
-        app::startProgram(options);
-        engine::ContentFaults faults;
-        auto settings =
-            engine::Scenario::read(engine::Content::root() / "Scenarios/mission_road.json", faults);
-        for (const auto& f : faults)
-            ADD_FAILURE() << f.text();
-        ASSERT_TRUE(settings);
-        ASSERT_TRUE(engine::Scenario::run(*settings));
+        ShippedScenario::SetUp();
+        ASSERT_NO_FATAL_FAILURE(run("mission_road.json"));
         lines = engine::Trace::lines();
     }
-    void TearDown() override { app::stopProgram(); }
 
     // The game time of the first line after the last one found whose text (after the time) is exactly
     // `text`; with `from`, of the first such line at or after that time, wherever the search stands.
@@ -61,10 +52,6 @@ protected:
 };
 
 TEST_F(MissionRoad, EveryStepOfTheMissionShowsInTheTraceWithItsTimes) {
-    for (const auto& line : engine::Log::lines())
-        // The cross-promotion address ships empty: its one error line is expected.
-        EXPECT_FALSE(line.error && line.text != "Error downloading file: no address") << line.text;
-
     // Menus into level 1: five seconds of loading, the level spawns with the scene, the counter a
     // second later.
     at("ui click UIManager/Canvas/Menus/PlayerSelection/Play");

@@ -1,10 +1,10 @@
-#include "app/Setup.h"
 #include "engine/content/Content.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/scenario/Scenario.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -15,16 +15,8 @@ namespace {
 // The services demo: the consent form, the offline panel, the cross-promotion download, both in-level helps
 // (hide and seek free, visible items paid by an ad), a trigger volume entered twice, the countdown popup
 // and its close button, and the cross-promotion interstitial.
-class ServicesScenario : public testing::Test {
+class ServicesScenario : public ShippedScenario {
 protected:
-    void SetUp() override {
-        app::Options options;
-        options.memoryStore = true;
-        options.headless = true;
-        app::startProgram(options);
-    }
-    void TearDown() override { app::stopProgram(); }
-
     // What the player and the services observe, without the every-frame lines.
     static std::vector<std::string> observed() {
         std::vector<std::string> out;

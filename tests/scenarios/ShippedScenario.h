@@ -2,7 +2,9 @@
 
 #include "app/Setup.h"
 #include "engine/content/Content.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/scenario/Scenario.h"
 #include "platform/ads/AdUnitSettings.h"
 
@@ -39,6 +41,13 @@ protected:
         ASSERT_TRUE(engine::Scenario::run(*settings));
         for (const auto& line : engine::Log::lines())
             EXPECT_FALSE(line.error && line.text != NoCrossPromotionAddress) << line.text;
+    }
+
+    // The first T on the object at `path`; nullptr when either is missing.
+    template <class T>
+    static T* at(const char* path) {
+        engine::Entity* e = engine::World::get().findByPath(path);
+        return e ? e->getComponent<T>() : nullptr;
     }
 
 private:

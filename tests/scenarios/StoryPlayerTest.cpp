@@ -1,4 +1,3 @@
-#include "ProgramTest.h"
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
@@ -9,6 +8,7 @@
 #include "game/player/Stamina.h"
 #include "platform/touch/TouchJoystick.h"
 #include "platform/touch/TouchPad.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@ using engine::World;
 
 // The shipped Story scene's player: the rig with stamina, breathing and the control switches, and the
 // HUD with the stamina bar and the tutorial panels.
-class StoryPlayer : public ProgramTest {
+class StoryPlayer : public ShippedScenario {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
+        ShippedScenario::SetUp();
         const engine::Content::Result r = engine::Content::loadScene("Scenes/Story.json");
         ASSERT_TRUE(r.ok()) << r.faults[0].text();
         World::get().advance(0.1);
