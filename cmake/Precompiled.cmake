@@ -22,10 +22,6 @@ if(NOT STEALTH_PCH)
   return()
 endif()
 
-# SDL2's flags define _REENTRANT for the code that links the window, and a precompiled header is used only
-# by sources with the definitions it was made with: every source defines it (glibc needs nothing from it).
-add_compile_definitions(_REENTRANT)
-
 add_library(stealth_pch_library OBJECT ${PROJECT_SOURCE_DIR}/cmake/Precompiled.cpp)
 target_link_libraries(stealth_pch_library PRIVATE fmt::fmt glm::glm)
 target_precompile_headers(stealth_pch_library PRIVATE ${STEALTH_PCH_HEADERS})
