@@ -77,6 +77,14 @@ std::string cycleText(const std::vector<std::string>& chain, const std::string& 
     return text + key;
 }
 
+std::vector<ObjectId> idsOf(const std::vector<Entity*>& entities) {
+    std::vector<ObjectId> ids;
+    ids.reserve(entities.size());
+    for (const Entity* e : entities)
+        ids.push_back(e->id());
+    return ids;
+}
+
 // Reads one scene or template into the world, collecting faults; references resolve at the end.
 class Loader final : public ReadContext {
 public:
@@ -174,9 +182,7 @@ public:
         for (const Checked& c : checked_)
             runCheck(c);
         if (!faults_.empty()) {
-            for (Entity* root : roots_)
-                if (Object::resolve(root->id()))
-                    World::get().destroyImmediate(*root);
+            World::get().destroyImmediate(idsOf(roots_));
             roots_.clear();
         }
         return roots_;
@@ -503,8 +509,7 @@ Content::Result loadObjects(const fs::path& file, const std::string& text, const
         result.roots = loader.finish();
     }
     if (dry) {
-        for (Entity* root : result.roots)
-            world.destroyImmediate(*root);
+        world.destroyImmediate(idsOf(result.roots));
         result.roots.clear();
     }
     world.endBatch();

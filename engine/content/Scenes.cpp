@@ -143,9 +143,7 @@ bool Scenes::complete(int index) {
             Log::error(fault.text());
         return false;
     }
-    for (ObjectId id : previous)
-        if (auto* e = static_cast<Entity*>(Object::resolve(id)))
-            world.destroyImmediate(*e);
+    world.destroyImmediate(previous);
     world.endBatch();
     bool ok = true;
     for (const auto& step : loadSteps())

@@ -277,6 +277,18 @@ void World::teardown(Entity& entity) {
 }
 
 void World::destroyImmediate(Entity& entity) {
+    destroyNow(entity);
+    compactEntities();
+}
+
+void World::destroyImmediate(const std::vector<ObjectId>& entities) {
+    for (ObjectId id : entities)
+        if (auto* e = dynamic_cast<Entity*>(Object::resolve(id)))
+            destroyNow(*e);
+    compactEntities();
+}
+
+void World::destroyNow(Entity& entity) {
     checkNoHookRunning(entity);
     // Marked first, so that the subtree's own hooks see it going and finders skip it.
     std::vector<ObjectId> queued;
@@ -286,7 +298,6 @@ void World::destroyImmediate(Entity& entity) {
     teardown(entity);
     // What destroy() queued of the subtree is gone now; what it queued of others stays for the frame end.
     std::erase_if(destroyQueue_, [](ObjectId id) { return Object::resolve(id) == nullptr; });
-    compactEntities();
 }
 
 Entity* World::find(std::string_view name) const {

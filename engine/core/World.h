@@ -39,6 +39,9 @@ public:
     // naming destroy()) while a hook, scheduled call or sequence step of a component in that subtree is
     // on the call stack. Safe from a hook of any other object. For tests, loader rollbacks, scene unloads.
     void destroyImmediate(Entity& entity);
+    // The same for each entity still alive of `entities`, in order, with the world's list closed up once at
+    // the end: a loader's rollback or a scene change tears down a whole scene in time linear in its size.
+    void destroyImmediate(const std::vector<ObjectId>& entities);
 
     // Active entities only, in creation order.
     Entity* find(std::string_view name) const;
@@ -112,6 +115,7 @@ private:
     void flushDestroyed();
     void checkNoHookRunning(Entity& root) const;
     void teardown(Entity& entity);
+    void destroyNow(Entity& entity); // destroyImmediate without closing up the list
     void runSystems(FramePhase phase);
     void compact(std::vector<Component*>& list, int which);
     void compactEntities() const;

@@ -317,5 +317,29 @@ TEST_F(LifecycleTest, LookAtTurnsForwardTowardTheTarget) {
     EXPECT_NEAR(f.z, 0.8f, 1e-4);
 }
 
+TEST_F(LifecycleTest, DestroyImmediateOfManyTearsDownTheLiveOnesInOrderAndLeavesOthersQueued) {
+    Entity& a = world.createEntity("A");
+    a.addComponent<Probe>("a");
+    Entity& b = world.createEntity("B");
+    b.addComponent<Probe>("b");
+    world.createEntity("Child", &b).addComponent<Probe>("child");
+    Entity& gone = world.createEntity("Gone");
+    const ObjectId goneId = gone.id();
+    world.destroyImmediate(gone);
+    Entity& queued = world.createEntity("Queued");
+    queued.addComponent<Probe>("queued");
+    Entity& kept = world.createEntity("Kept");
+    world.destroy(queued);
+    calls.clear();
+
+    world.destroyImmediate(std::vector<ObjectId>{a.id(), goneId, b.id()});
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:disable", "a:destroy", "child:disable", "child:destroy",
+                                               "b:disable", "b:destroy"}));
+    ASSERT_EQ(world.entities().size(), 2u) << "the queued one waits for the frame end";
+    EXPECT_EQ(world.entities()[1].get(), &kept);
+    world.step(0);
+    EXPECT_EQ(world.entities().size(), 1u);
+}
+
 } // namespace
 } // namespace engine
