@@ -5,6 +5,7 @@
 #include "game/ai/CautiousAlert.h"
 #include "game/ai/EnemyAI.h"
 #include "game/ai/GuardLineOfSightDetection.h"
+#include "game/ai/OnGuardAiTriggered.h"
 #include "game/ai/WaypointTrigger.h"
 #include "platform/npc/RegisterNpc.h"
 #include "platform/waypoints/WaypointPath.h"
@@ -18,4 +19,5 @@ void registerAi() {
     AiCustomFunctions::registerType();
     AiTrigger::registerType();
     WaypointTrigger::registerType();
+    OnGuardAiTriggered::registerType();
 }

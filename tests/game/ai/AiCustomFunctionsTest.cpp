@@ -44,7 +44,7 @@ public:
     }
 };
 
-TEST_F(AiCustomFunctionsTest, CatchCooldownIsPerGuardAndTheCatchFacesTheGuardsYaw) {
+TEST_F(AiCustomFunctionsTest, CatchCooldownIsPerGuard) {
     int disabled = 0;
     engine::Entity& listener = world.createEntity("Listener");
     EventsManager::PlayerComponentsDisabler.subscribe(listener, &disabled, [&](bool on) { disabled += on ? 1 : 0; });
