@@ -4,6 +4,9 @@
 #include "game/ai/AiTrigger.h"
 #include "game/ai/CautiousAlert.h"
 #include "game/ai/EnemyAI.h"
+#include "game/ai/GuardCamTrigger.h"
+#include "game/ai/GuardCamera.h"
+#include "game/ai/GuardCameraUI.h"
 #include "game/ai/GuardLineOfSightDetection.h"
 #include "game/ai/OnGuardAiTriggered.h"
 #include "game/ai/WaypointTrigger.h"
@@ -20,4 +23,7 @@ void registerAi() {
     AiTrigger::registerType();
     WaypointTrigger::registerType();
     OnGuardAiTriggered::registerType();
+    GuardCamera::registerType();
+    GuardCameraUI::registerType();
+    GuardCamTrigger::registerType();
 }
