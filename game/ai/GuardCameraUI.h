@@ -23,6 +23,9 @@ public:
     void ResetCameraTexture(bool _state);
     void SetCameraTexture(engine::Texture* _currentTexture);
 
+    engine::Ref<engine::RawImage> GuardCamTexture;
+    engine::Ref<engine::Entity> GuardCamUIParent;
+
 protected:
     void onEnable() override;
     void onDisable() override;
@@ -30,7 +33,4 @@ protected:
 private:
     engine::Task textureSequence(std::shared_ptr<engine::Texture> texture);
     void tint(bool black);
-
-    engine::Ref<engine::RawImage> GuardCamTexture;
-    engine::Ref<engine::Entity> GuardCamUIParent;
 };
