@@ -21,8 +21,11 @@ void GuardCameraUI::onDisable() {
 }
 
 void GuardCameraUI::ShowGuardCamUI(bool _state) {
-    if (engine::Entity* panel = GuardCamUIParent.get())
-        panel->setActive(_state);
+    engine::Entity* panel = GuardCamUIParent.get();
+    if (!panel || panel->activeSelf() == _state)
+        return;
+    panel->setActive(_state);
+    engine::Trace::record("ui", fmt::format("show {} {}", panel->path(), _state));
 }
 
 void GuardCameraUI::tint(bool black) {

@@ -13,8 +13,8 @@ class Texture;
 // The HUD side of the security cameras: shows or hides `GuardCamUIParent` on ShowGuardCamEvent, tints
 // `GuardCamTexture` opaque black (blank) or white (picture) on ResetCameraTextureUiEvent, and on
 // SetGuardCamTextureEvent shows black for one second, then the texture. Each call of the texture sequence
-// runs alongside the others; the last to finish sets the texture. Traced as "ui color <path> r g b a" and
-// "ui texture <path> <name>" when they change. [Units: seconds of game time]
+// runs alongside the others; the last to finish sets the texture. Traced as "ui show <path> <bool>", "ui
+// color <path> r g b a" and "ui texture <path> <name>" when they change. [Units: seconds of game time]
 class GuardCameraUI : public engine::Component {
 public:
     static void registerType();

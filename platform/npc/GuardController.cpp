@@ -201,6 +201,8 @@ void GuardController::rest() {
 }
 
 void GuardController::setGait(bool run) {
+    if (run != running_)
+        engine::Trace::record("npc", fmt::format("{} gait {}", entity().name(), run ? "run" : "walk"));
     running_ = run;
     if (agent_)
         agent_->setSpeed(run ? runSpeed : walkSpeed);
@@ -298,12 +300,10 @@ void GuardController::ResumeMovement() {
 
 void GuardController::WalkToRun() {
     setGait(true);
-    engine::Trace::record("npc", fmt::format("{} gait run", entity().name()));
 }
 
 void GuardController::RunToWalk() {
     setGait(false);
-    engine::Trace::record("npc", fmt::format("{} gait walk", entity().name()));
 }
 
 void GuardController::LoopEmote(int number) {
