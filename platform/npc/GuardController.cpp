@@ -74,7 +74,7 @@ bool GuardController::isIgnored(const engine::Entity& e) const {
 bool GuardController::isTarget(const engine::Entity& e) const {
     if (&e == &entity() || isIgnored(e))
         return false;
-    if (const NpcPlayer* p = e.getComponent<NpcPlayer>())
+    if (const NpcPlayer* p = e.getComponentInParent<NpcPlayer>())
         return playerRelation == Relation::Enemy && !p->IsDead && e.compareTag(Tags::Player);
     if (const GuardController* g = e.getComponent<GuardController>())
         return std::find(hostileFactions.begin(), hostileFactions.end(), g->faction) != hostileFactions.end();

@@ -25,8 +25,9 @@ namespace npc {
 // commands below.
 //
 // Perception, every frame: one overlap sphere of `detectionRadius` around the guard on `targetMask`;
-// a candidate is the "Player"-tagged object carrying an NpcPlayer that is not IsDead while the player
-// relation is Enemy, or a guard whose faction is in `hostileFactions`; ignored targets never count.
+// a candidate is the "Player"-tagged object carrying an NpcPlayer (on it or a parent: the player rig) that
+// is not IsDead while the player relation is Enemy, or a guard whose faction is in `hostileFactions`;
+// ignored targets never count.
 // TriggerBased notices a candidate anywhere in the radius; LineOfSight also needs it strictly within
 // half of `fieldOfView` of the forward direction and a clear ray from the eye (`eyeHeight` above the
 // pivot) on `blockingMask`.
