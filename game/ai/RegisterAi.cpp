@@ -2,6 +2,7 @@
 
 #include "game/ai/AiCustomFunctions.h"
 #include "game/ai/AiTrigger.h"
+#include "game/ai/AnimationOverrider.h"
 #include "game/ai/CautiousAlert.h"
 #include "game/ai/EnemyAI.h"
 #include "game/ai/GuardCamTrigger.h"
@@ -22,6 +23,7 @@ void registerAi() {
     AiCustomFunctions::registerType();
     AiTrigger::registerType();
     WaypointTrigger::registerType();
+    AnimationOverrider::registerType();
     OnGuardAiTriggered::registerType();
     GuardCamera::registerType();
     GuardCameraUI::registerType();
