@@ -3,6 +3,7 @@
 #include "game/ai/AiCustomFunctions.h"
 #include "game/ai/AiTrigger.h"
 #include "game/ai/AnimationOverrider.h"
+#include "game/ai/AutoDoorOpenerForAi.h"
 #include "game/ai/CautiousAlert.h"
 #include "game/ai/EnemyAI.h"
 #include "game/ai/GuardCamTrigger.h"
@@ -24,6 +25,7 @@ void registerAi() {
     AiTrigger::registerType();
     WaypointTrigger::registerType();
     AnimationOverrider::registerType();
+    AutoDoorOpenerForAi::registerType();
     OnGuardAiTriggered::registerType();
     GuardCamera::registerType();
     GuardCameraUI::registerType();
