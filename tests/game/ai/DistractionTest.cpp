@@ -1,3 +1,4 @@
+#include "engine/audio/AudioComponents.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -26,6 +27,7 @@ public:
         NpcFixture::SetUp();
         engine::registerPhysics();
         engine::registerUiComponents();
+        engine::registerAudioComponents();
         kit::registerKit();
         registerAi();
     }
@@ -38,18 +40,19 @@ public:
         content.write("Scenes/Cracker.json", fmt::format(R"({{"scene": "Cracker", "objects": [
           {{"name": "Cracker", "components": [
              {{"type": "RigidBody", "fields": {{"isKinematic": true}}}},
-             {{"type": "InventoryItem"}},
+             {{"type": "InventoryItem"}}, {{"type": "AudioSource"}},
              {{"type": "FireCrackers", "fields": {{"mCracker": "{0}", "activateTimer": {1},
                "guardAiTriggered": "Cracker/Effect", "crackerTimerTxt": "Cracker/Display/Figure",
                "crackerTimerCanvas": "Cracker/Display", "currentMeshObject": "Cracker/Intact",
-               "blastedMeshObject": "Cracker/Spent"}}}}],
+               "blastedMeshObject": "Cracker/Spent", "fireClip": {{"name": "Bang", "length": 0.5}}}}}}],
            "children": [
              {{"name": "Display", "active": false, "children": [{{"name": "Figure", "components": [{{"type": "Text"}}]}}]}},
              {{"name": "Intact"}}, {{"name": "Spent", "active": false}},
              {{"name": "Effect", "active": false, "components": [
-               {{"type": "BoxCollider", "fields": {{"size": [2, 2, 2], "isTrigger": true}}}},
+               {{"type": "BoxCollider", "fields": {{"size": [2, 2, 2], "isTrigger": true}}}}, {{"type": "AudioSource"}},
                {{"type": "OnGuardAiTriggered", "fields": {{"mCrackerType": "{0}", "impactTime": {2},
-                 "waitTime": {3}{4}}}}}]}}]}}]}})",
+                 "waitTime": {3}, "mSource": "Cracker/Effect",
+                 "impactSound": {{"name": "Puff", "length": 0.5}}{4}}}}}]}}]}}]}})",
                                                          type, fuse, impactTime, waitTime, options));
         const auto loaded = engine::Content::loadScene(content.dir() / "Scenes/Cracker.json");
         EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.faults.front().text());
@@ -201,6 +204,20 @@ TEST_F(DistractionTest, AGuardDestroyedMidEffectIsSkippedAndTheCrackerStillGoes)
     world.destroyImmediate(a.entity());
     run(2.0);
     EXPECT_FALSE(alive("Cracker"));
+}
+
+TEST_F(DistractionTest, OnlyAllergicAndSmokyBangWhenTheyGoOffAndEverySilentOnePuffs) {
+    for (const char* type : {"Allergic", "Dizzling", "Smoky"}) {
+        SCOPED_TRACE(type);
+        engine::Trace::clear();
+        FireCrackers& c = cracker(type, 0.1f, 1, 3);
+        c.ActivateCracker();
+        run(0.3);
+        EXPECT_EQ(engine::Trace::find("sound", "oneshot Cracker Bang").size(),
+                  std::string(type) == "Dizzling" ? 0u : 1u);
+        EXPECT_EQ(engine::Trace::find("sound", "oneshot Cracker/Effect Puff").size(), 1u);
+        world.destroyImmediate(c.entity());
+    }
 }
 
 TEST_F(DistractionTest, UnaffectedSilentCrackersAreRemovedAtTheirEndStep) {
