@@ -72,13 +72,19 @@ bool GuardController::isIgnored(const engine::Entity& e) const {
 }
 
 bool GuardController::isTarget(const engine::Entity& e) const {
-    if (&e == &entity() || isIgnored(e))
+    if (&e == &entity())
         return false;
-    if (const NpcPlayer* p = e.getComponentInParent<NpcPlayer>())
-        return playerRelation == Relation::Enemy && !p->IsDead && e.compareTag(Tags::Player);
-    if (const GuardController* g = e.getComponent<GuardController>())
-        return std::find(hostileFactions.begin(), hostileFactions.end(), g->faction) != hostileFactions.end();
-    return false;
+    // The tag first: most colliders met are neither the player nor a guard of a hostile faction.
+    if (e.compareTag(Tags::Player)) {
+        const NpcPlayer* p = e.getComponentInParent<NpcPlayer>();
+        return p && playerRelation == Relation::Enemy && !p->IsDead && !isIgnored(e);
+    }
+    if (hostileFactions.empty())
+        return false;
+    const GuardController* g = e.getComponent<GuardController>();
+    return g &&
+           std::find(hostileFactions.begin(), hostileFactions.end(), g->faction) != hostileFactions.end() &&
+           !isIgnored(e);
 }
 
 bool GuardController::perceives(const engine::Entity& e) const {
