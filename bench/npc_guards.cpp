@@ -5,8 +5,11 @@
 // engine's components (one whole frame: hooks, navigation step, collider sync), and as the same calls made
 // directly on the same layout: PhysicsWorld's overlap sphere, pose updates and trigger pass, and the Detour
 // crowd through NavCrowd. Reports microseconds per guard per frame; goals: at most 1.3x the direct calls
-// at 200 guards, and the cost per guard at 500 within 1.3x of the cost at 50.
+// at 200 guards, and the cost per guard at 500 within 1.3x of the cost at 50 (the fastest repetitions:
+// other work on the machine only slows a run).
 
+#include "bench/support/Fastest.h"
+#include "bench/support/GuardGrid.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -30,39 +33,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kFixedStep = 0.02f;
-constexpr float kSpacing = 4.0f; // between the guards' posts [Units: metres]
-constexpr float kDetection = 4.0f;
-constexpr float kStopping = 0.3f;
-constexpr float kReach = kStopping + 1.0f; // a waypoint counts as reached this close
-constexpr int kGuardLayer = 9;
-constexpr int kWarmUpFrames = 120;
-
-// Guards on a square grid of posts, each patrolling a triangle around its post; the detection radius
-// reaches the neighbours' colliders, so every query finds some.
-struct Layout {
-    explicit Layout(int guards) : side(int(std::ceil(std::sqrt(float(guards))))) {
-        for (int i = 0; i < guards; ++i) {
-            const glm::vec3 post{(float(i % side) - float(side - 1) / 2) * kSpacing, 0,
-                                 (float(i / side) - float(side - 1) / 2) * kSpacing};
-            posts.push_back(post);
-            paths.push_back(
-                {post + glm::vec3(-1, 0, -1), post + glm::vec3(1, 0, -1), post + glm::vec3(1, 0, 1)});
-        }
-    }
-    float floorSize() const { return float(side) * kSpacing + 4.0f; }
-
-    int side;
-    std::vector<glm::vec3> posts;
-    std::vector<std::array<glm::vec3, 3>> paths;
-};
-
-// Seconds of one frame per guard, shown with a unit prefix ("3.1u" is 3.1 microseconds).
-void report(benchmark::State& state, int guards) {
-    state.counters["per_guard_frame"] = benchmark::Counter(
-        double(guards), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using namespace bench;
 
 void GuardsThroughPackage(benchmark::State& state) {
     const int guards = int(state.range(0));
@@ -117,92 +88,25 @@ void GuardsThroughPackage(benchmark::State& state) {
     report(state, guards);
     engine::Reset::all();
 }
-BENCHMARK(GuardsThroughPackage)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GuardsThroughPackage)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::fastest);
 
 // The same work on the collision world and the crowd, with no components in between.
 void GuardsDirect(benchmark::State& state) {
-    const int guards = int(state.range(0));
     engine::Reset::all();
-    const Layout layout(guards);
-
-    engine::NavGeometry geometry;
-    geometry.name = "Guards";
-    geometry.boxes.push_back(
-        engine::NavBox{{0, -0.5f, 0}, {layout.floorSize() / 2, 0.5f, layout.floorSize() / 2}});
-    engine::NavBuildResult built = engine::NavMesh::build(geometry);
-    if (!built)
-        throw std::runtime_error(built.error);
-    engine::NavCrowd crowd(built.mesh, engine::SceneNavigation::crowdCapacity); // as the scene's crowd
-
-    engine::PhysicsWorld physics;
-    engine::ColliderDesc floorDesc;
-    floorDesc.size = {layout.floorSize(), 1, layout.floorSize()};
-    physics.add(floorDesc, engine::Pose{{0, -0.5f, 0}});
-    std::vector<std::string> tags(1, "Untagged"); // by collider slot, as entities carry them
-
-    struct Guard {
-        engine::NavAgentId agent;
-        engine::ColliderId collider;
-        int waypoint = 0;
-    };
-    std::vector<Guard> list;
-    engine::NavAgentParams params;
-    params.radius = 0.4f;
-    params.height = 1.8f;
-    params.speed = 1.5f;
-    params.stoppingDistance = kStopping;
-    for (int i = 0; i < guards; ++i) {
-        engine::ColliderDesc capsule;
-        capsule.shape = engine::ColliderShape::Capsule;
-        capsule.center = {0, 0.9f, 0};
-        capsule.radius = 0.4f;
-        capsule.height = 1.8f;
-        capsule.layer = kGuardLayer;
-        Guard g;
-        g.collider = physics.add(capsule, engine::Pose{layout.posts[std::size_t(i)]});
-        tags.resize(std::max<std::size_t>(tags.size(), g.collider.index + 1), "Untagged");
-        auto agent = crowd.addAgent(layout.posts[std::size_t(i)], params);
-        if (!agent)
-            throw std::runtime_error("a guard is off the navmesh");
-        g.agent = *agent;
-        crowd.setDestination(g.agent, layout.paths[std::size_t(i)][0]);
-        list.push_back(g);
-    }
-
-    std::vector<engine::ColliderId> found;
-    const engine::QueryFilter everything;
-    float accumulator = 0;
-    std::size_t players = 0;
-    auto frame = [&] {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            Guard& g = list[i];
-            const glm::vec3 at = crowd.position(g.agent);
-            const auto& path = layout.paths[i];
-            const glm::vec3 to = path[std::size_t(g.waypoint)];
-            if (glm::length(glm::vec2(at.x - to.x, at.z - to.z)) <= kReach) {
-                g.waypoint = (g.waypoint + 1) % 3;
-                crowd.setDestination(g.agent, path[std::size_t(g.waypoint)]);
-            }
-            physics.overlapSphere(at, kDetection, everything, found);
-            for (engine::ColliderId c : found)
-                players += tags[c.index] == "Player";
-        }
-        crowd.update(kFrame);
-        for (const Guard& g : list)
-            physics.setPose(g.collider, engine::Pose{crowd.position(g.agent)});
-        for (accumulator += kFrame; accumulator >= kFixedStep; accumulator -= kFixedStep)
-            physics.updateTriggers();
-    };
-    for (int f = 0; f < kWarmUpFrames; ++f)
-        frame();
-
-    for (auto _ : state)
-        frame();
-    benchmark::DoNotOptimize(players);
-    report(state, guards);
+    runDirectGuards(state, int(state.range(0)), false);
     engine::Reset::all();
 }
-BENCHMARK(GuardsDirect)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GuardsDirect)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::fastest);
 
 } // namespace
 
