@@ -1,11 +1,15 @@
 #include "game/scripting/RegisterScripting.h"
 
+#include "game/scripting/LevelFailOnAttack.h"
+#include "game/scripting/OnEnableEvent.h"
 #include "game/scripting/TaskSystem.h"
 
 void registerScripting() {
     // Registrations survive resets, and a type name may be registered only once.
     static const bool done = [] {
         TaskSystem::registerType();
+        OnEnableEvent::registerType();
+        LevelFailOnAttack::registerType();
         return true;
     }();
     (void)done;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// Put on a guard's catch object: LevelFail() asks GamePlayManager for the level failure one second later
+// (directly: EventsManager::OnLevelFailed is not raised). Nothing happens when no manager is alive then.
+class LevelFailOnAttack : public engine::Component {
+public:
+    static void registerType();
+
+    void LevelFail();
+};
