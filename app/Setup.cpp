@@ -29,6 +29,7 @@
 #include "game/scripting/RegisterScripting.h"
 #include "game/flow/RegisterTutorial.h"
 #include "game/player/RegisterPlayer.h"
+#include "game/puzzles/RegisterPuzzles.h"
 #include "game/services/RegisterServices.h"
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
@@ -80,6 +81,7 @@ void registerEverything() {
     registerLevel();
     addMessageStep();
     registerPlayer();
+    registerPuzzles();
     registerTutorial();
     addWindowSteps();
 }
