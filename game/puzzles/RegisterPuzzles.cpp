@@ -1,9 +1,13 @@
 #include "game/puzzles/RegisterPuzzles.h"
 
+#include "game/puzzles/BottleRaycastDetector.h"
+#include "game/puzzles/ChemicalBottle.h"
+#include "game/puzzles/ChemicalLargeBottle.h"
 #include "game/puzzles/DemoSecuritySystem.h"
 #include "game/puzzles/DoorBehaviourTriggered.h"
 #include "game/puzzles/DoorCodeText.h"
 #include "game/puzzles/DoorLock_Controller.h"
+#include "game/puzzles/DummyRandomBottleEnabler.h"
 
 void registerPuzzles() {
     static bool done = false;
@@ -14,4 +18,8 @@ void registerPuzzles() {
     DoorCodeText::registerType();
     DoorLock_Controller::registerType();
     DoorBehaviourTriggered::registerType();
+    ChemicalBottle::registerType();
+    ChemicalLargeBottle::registerType();
+    BottleRaycastDetector::registerType();
+    DummyRandomBottleEnabler::registerType();
 }
