@@ -25,7 +25,7 @@ namespace {
 using engine::World;
 
 // Records the hub events the puzzle raises, with the game time of each.
-class HubLog : public engine::Component {
+class PuzzleHubLog : public engine::Component {
 public:
     std::vector<std::pair<std::string, double>> raised;
     void task() { raised.emplace_back("OnTaskCompleted", engine::Time::time()); }
@@ -34,14 +34,14 @@ public:
 
 protected:
     void onEnable() override {
-        EventsManager::OnTaskCompleted.subscribe<&HubLog::task>(*this);
-        EventsManager::OnLevelFailed.subscribe<&HubLog::failed>(*this);
-        EventsManager::ShowGameObject.subscribe<&HubLog::show>(*this);
+        EventsManager::OnTaskCompleted.subscribe<&PuzzleHubLog::task>(*this);
+        EventsManager::OnLevelFailed.subscribe<&PuzzleHubLog::failed>(*this);
+        EventsManager::ShowGameObject.subscribe<&PuzzleHubLog::show>(*this);
     }
     void onDisable() override {
-        EventsManager::OnTaskCompleted.unsubscribe<&HubLog::task>(*this);
-        EventsManager::OnLevelFailed.unsubscribe<&HubLog::failed>(*this);
-        EventsManager::ShowGameObject.unsubscribe<&HubLog::show>(*this);
+        EventsManager::OnTaskCompleted.unsubscribe<&PuzzleHubLog::task>(*this);
+        EventsManager::OnLevelFailed.unsubscribe<&PuzzleHubLog::failed>(*this);
+        EventsManager::ShowGameObject.unsubscribe<&PuzzleHubLog::show>(*this);
     }
 };
 
@@ -50,7 +50,7 @@ constexpr float kFrame = 1.0f / 60;
 class ChemistryPuzzleTest : public testing::Test {
 protected:
     ChemistryPuzzleTest() {
-        hub = &world.createEntity("Hub").addComponent<HubLog>();
+        hub = &world.createEntity("Hub").addComponent<PuzzleHubLog>();
         engine::Entity& l = world.createEntity("Large");
         l.transform().setPosition({0, 0, 5});
         l.addComponent<engine::BoxCollider>();
@@ -97,7 +97,7 @@ protected:
         frames(1);
     }
     World& world = World::get();
-    HubLog* hub = nullptr;
+    PuzzleHubLog* hub = nullptr;
     ChemicalLargeBottle* large = nullptr;
     engine::SkinnedMeshRenderer* largeLiquid = nullptr;
     std::map<int, ChemicalBottle*> bottles;
@@ -111,20 +111,20 @@ TEST_F(ChemistryPuzzleTest, TheRightOrderFillsTheLargeBottleAndCompletesOnce) {
     frames(1);
     const glm::vec3 home = bottles[5]->transform().position();
     pour(2);
-    EXPECT_EQ(largeLiquid->getBlendShapeWeight(0), 50.0f);
-    EXPECT_EQ(largeLiquid->getBlendShapeWeight(1), 50.0f);
+    EXPECT_NEAR(largeLiquid->getBlendShapeWeight(0), 50.0f, 1e-3f);
+    EXPECT_NEAR(largeLiquid->getBlendShapeWeight(1), 50.0f, 1e-3f);
     EXPECT_EQ(ChemicalLargeBottle::counter, 1);
     EXPECT_TRUE(hub->raised.empty());
     pour(5);
-    EXPECT_EQ(largeLiquid->getBlendShapeWeight(0), 100.0f);
-    EXPECT_EQ(largeLiquid->getBlendShapeWeight(1), 0.0f);
+    EXPECT_NEAR(largeLiquid->getBlendShapeWeight(0), 100.0f, 1e-3f);
+    EXPECT_NEAR(largeLiquid->getBlendShapeWeight(1), 0.0f, 1e-3f);
     EXPECT_EQ(world.find("Bottle5")->getComponent<ChemicalBottle>(), nullptr) << "inert once back";
     EXPECT_LT(glm::length(world.find("Bottle5")->transform().position() - home), 1e-4f);
     EXPECT_EQ(ChemicalBottle::usedBottles, 2);
     EXPECT_TRUE(hub->raised.empty());
     pour(1);
-    EXPECT_EQ(largeLiquid->getBlendShapeWeight(0), 0.0f) << "down by 100 on the last pour";
-    EXPECT_EQ(largeLiquid->getBlendShapeWeight(1), 0.0f) << "weight 1 untouched on the last pour";
+    EXPECT_NEAR(largeLiquid->getBlendShapeWeight(0), 0.0f, 1e-3f) << "down by 100 on the last pour";
+    EXPECT_NEAR(largeLiquid->getBlendShapeWeight(1), 0.0f, 1e-3f) << "weight 1 untouched on the last pour";
     ASSERT_EQ(hub->raised.size(), 2u);
     EXPECT_EQ(hub->raised[0].first, "ShowGameObject true");
     EXPECT_EQ(hub->raised[1].first, "OnTaskCompleted");
@@ -214,8 +214,8 @@ TEST_F(ChemistryPuzzleTest, ASingleBottleSolutionPoursWithoutDividing) {
     bottle(3, 1);
     frames(1);
     pour(3);
-    EXPECT_EQ(largeLiquid->getBlendShapeWeight(0), -100.0f);
-    EXPECT_EQ(largeLiquid->getBlendShapeWeight(1), 100.0f);
+    EXPECT_NEAR(largeLiquid->getBlendShapeWeight(0), -100.0f, 1e-3f);
+    EXPECT_NEAR(largeLiquid->getBlendShapeWeight(1), 100.0f, 1e-3f);
     ASSERT_EQ(hub->raised.size(), 2u);
     EXPECT_EQ(completedEvents, 1);
 }

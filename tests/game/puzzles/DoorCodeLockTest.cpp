@@ -30,7 +30,7 @@ engine::DataAsset<engine::Material> material(std::string name) {
 }
 
 // Counts OnTaskCompleted and OnLevelCompleted raises.
-class HubLog : public engine::Component {
+class KeypadHubLog : public engine::Component {
 public:
     int tasks = 0;
     int levels = 0;
@@ -39,19 +39,19 @@ public:
 
 protected:
     void onEnable() override {
-        EventsManager::OnTaskCompleted.subscribe<&HubLog::task>(*this);
-        EventsManager::OnLevelCompleted.subscribe<&HubLog::level>(*this);
+        EventsManager::OnTaskCompleted.subscribe<&KeypadHubLog::task>(*this);
+        EventsManager::OnLevelCompleted.subscribe<&KeypadHubLog::level>(*this);
     }
     void onDisable() override {
-        EventsManager::OnTaskCompleted.unsubscribe<&HubLog::task>(*this);
-        EventsManager::OnLevelCompleted.unsubscribe<&HubLog::level>(*this);
+        EventsManager::OnTaskCompleted.unsubscribe<&KeypadHubLog::task>(*this);
+        EventsManager::OnLevelCompleted.unsubscribe<&KeypadHubLog::level>(*this);
     }
 };
 
 class DoorCodeLockTest : public testing::Test {
 protected:
     DoorCodeLockTest() {
-        hub = &world.createEntity("Hub").addComponent<HubLog>();
+        hub = &world.createEntity("Hub").addComponent<KeypadHubLog>();
         engine::Entity& noteObject = world.createEntity("Note");
         note = &noteObject.addComponent<DoorCodeText>();
         note->codeText = &noteObject.addComponent<engine::Text>();
@@ -91,7 +91,7 @@ protected:
         return wrong;
     }
     World& world = World::get();
-    HubLog* hub = nullptr;
+    KeypadHubLog* hub = nullptr;
     DoorCodeText* note = nullptr;
     kit::SlidingDoor* door = nullptr;
     engine::Text* display = nullptr;
