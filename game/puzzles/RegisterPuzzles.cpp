@@ -8,6 +8,10 @@
 #include "game/puzzles/DoorCodeText.h"
 #include "game/puzzles/DoorLock_Controller.h"
 #include "game/puzzles/DummyRandomBottleEnabler.h"
+#include "game/puzzles/Flickering.h"
+#include "game/puzzles/MoveCarTires.h"
+#include "game/puzzles/NatureManager.h"
+#include "game/puzzles/ObjectEffectController.h"
 
 void registerPuzzles() {
     static bool done = false;
@@ -22,4 +26,8 @@ void registerPuzzles() {
     ChemicalLargeBottle::registerType();
     BottleRaycastDetector::registerType();
     DummyRandomBottleEnabler::registerType();
+    Flickering::registerType();
+    MoveCarTires::registerType();
+    NatureManager::registerType();
+    ObjectEffectController::registerType();
 }
