@@ -1,6 +1,7 @@
 #include "app/Setup.h"
 
 #include "app/MessageStep.h"
+#include "app/PuzzleSteps.h"
 #include "app/window/WindowSteps.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/content/Content.h"
@@ -80,6 +81,7 @@ void registerEverything() {
     registerScripting();
     registerLevel();
     addMessageStep();
+    addPuzzleSteps();
     registerPlayer();
     registerPuzzles();
     registerTutorial();

@@ -24,7 +24,7 @@ void MeshRenderer::onEnable() {
 }
 
 void MeshRenderer::onDisable() {
-    if (!entity().activeInHierarchy())
+    if (enabled() || !entity().activeInHierarchy())
         return;
     switchedOff_ = true;
     Trace::record("render", fmt::format("{} off", entity().path()));
