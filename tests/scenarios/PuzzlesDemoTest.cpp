@@ -41,7 +41,10 @@ TEST_F(PuzzlesDemo, BenchKeypadAndAmbientByTapsAlone) {
     EXPECT_NE(liquid[2].find("weight0 50.000 weight1 50.000"), std::string::npos) << liquid[2];
     EXPECT_NE(liquid[3].find("weight0 100.000 weight1 0.000"), std::string::npos) << liquid[3];
     EXPECT_NE(liquid[4].find("weight0 0.000 weight1 0.000"), std::string::npos) << liquid[4];
-    EXPECT_EQ(rows("OnTaskCompleted").size(), 1u);
+    std::size_t completions = 0;
+    for (const std::string& line : engine::Trace::lines())
+        completions += line.ends_with(" event OnTaskCompleted");
+    EXPECT_EQ(completions, 1u);
     EXPECT_TRUE(has("30.283 event ShowGameObject true"));
     EXPECT_TRUE(has("30.283 event OnTaskCompleted"));
     // A wrong code, the error light for 1.5 s, then the code read from the note.
