@@ -70,6 +70,22 @@ TEST_F(PuzzlesDemo, BenchKeypadAndAmbientByTapsAlone) {
             row.find("Nature position (0.00, 0.00, 0.00) rotation (0.00, -0.00, 0.00) _DITHERINGON_ON unset "
                      "CloudSpeed (0.20, 0.20, 0.00, 0.00)") != std::string::npos;
     EXPECT_TRUE(nature);
+    // A greeting, the player's reply 0.6 s x 2 pieces later, no second greeting within the cool-down.
+    EXPECT_TRUE(has("36.667 chat Greeter says \"Good evening\""));
+    EXPECT_TRUE(has("37.867 chat ChatPlayer says \"Evening\""));
+    EXPECT_TRUE(has("38.467 chat Greeter hides"));
+    // The talk button: the whole conversation; the second press during it changes nothing.
+    std::vector<std::string> chat;
+    for (const std::string& row : rows("chat"))
+        if (row.find("Greeter") == std::string::npos && row.find("\"Evening\"") == std::string::npos &&
+            row.substr(0, 6) != "38.467")
+            chat.push_back(row);
+    EXPECT_EQ(chat, (std::vector<std::string>{
+                        "45.683 chat ChatPlayer says \"Have you seen the guard\"",
+                        "48.683 chat ChatPlayer hides", "48.683 chat Walker says \"He went upstairs\"",
+                        "50.483 chat Walker hides", "50.483 chat ChatPlayer says \"Thanks\"",
+                        "51.083 chat ChatPlayer hides", "51.083 chat Walker says \"Be careful\"",
+                        "52.283 chat Walker hides", "52.283 chat ChatPlayer hides"}));
 }
 
 } // namespace
