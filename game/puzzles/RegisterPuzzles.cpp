@@ -19,6 +19,7 @@
 #include "game/puzzles/NatureManager.h"
 #include "game/puzzles/ObjectEffectController.h"
 #include "game/puzzles/PlayerChatSystem.h"
+#include "platform/waypoints/splineMove.h"
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -46,6 +47,7 @@ void registerPuzzles() {
     ChatSystem::registerType();
     PlayerChatSystem::registerType();
     DialogSystem::registerType();
+    waypoints::splineMove::registerType();
     engine::DataAssets::addKind<ChatScriptable>(
         [](const std::filesystem::path& relative) {
             return !relative.empty() && *relative.begin() == "Dialogue";
