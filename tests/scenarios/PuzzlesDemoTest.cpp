@@ -74,6 +74,9 @@ TEST_F(PuzzlesDemo, BenchKeypadAndAmbientByTapsAlone) {
     EXPECT_TRUE(has("36.667 chat Greeter says \"Good evening\""));
     EXPECT_TRUE(has("37.867 chat ChatPlayer says \"Evening\""));
     EXPECT_TRUE(has("38.467 chat Greeter hides"));
+    // The walking NPC follows its path while it talks.
+    EXPECT_TRUE(has("47.333 path Walker waypoint 0"));
+    EXPECT_TRUE(has("50.667 path Walker waypoint 1"));
     // The talk button: the whole conversation; the second press during it changes nothing.
     std::vector<std::string> chat;
     for (const std::string& row : rows("chat"))
