@@ -1,6 +1,7 @@
 #include "app/Setup.h"
 
 #include "app/MessageStep.h"
+#include "app/PuzzleSteps.h"
 #include "app/window/WindowSteps.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/content/Content.h"
@@ -30,6 +31,7 @@
 #include "game/flow/RegisterTutorial.h"
 #include "game/player/RegisterPlayer.h"
 #include "game/services/RegisterPlacements.h"
+#include "game/puzzles/RegisterPuzzles.h"
 #include "game/services/RegisterServices.h"
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
@@ -82,7 +84,9 @@ void registerEverything() {
     registerScripting();
     registerLevel();
     addMessageStep();
+    addPuzzleSteps();
     registerPlayer();
+    registerPuzzles();
     registerTutorial();
     addWindowSteps();
     registerPlacements();

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// Registers the rendering component types: Camera. Idempotent.
+// Registers the rendering component types (Camera, Light, MeshRenderer, SkinnedMeshRenderer) and the
+// material data assets under "Materials/". Idempotent.
 void registerRender();
 
 } // namespace engine
