@@ -2,7 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scenario/Scenario.h"
-#include "tests/scenarios/ProgramTest.h"
+#include "tests/scenarios/ShippedScenario.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,7 +12,7 @@ namespace {
 
 // Package guards: a camera zone, a Dizzling cracker dropped into a patrol, and a guard that misses the
 // player behind a wall, then sees, runs and catches: the level-fail popup a second later.
-class NpcDemo : public ProgramTest {
+class NpcDemo : public ShippedScenario {
 protected:
     // The game time of the first trace line at or after `from` that ends with `text` (-1 when none).
     static double when(const std::string& text, double from = 0) {
