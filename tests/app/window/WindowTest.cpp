@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Texture.h"
 #include "engine/ui/UiRect.h"
 #include "game/ai/EnemyAI.h"
@@ -352,6 +353,59 @@ TEST_F(Window, AMissingPictureIsAPlainRectangleAndARawImageShowsItsTexture) {
             view->setPixel(x, y, {0.2f, 0.2f, 0.9f, 1.0f});
     session->present();
     EXPECT_TRUE(near(at("Canvas/View"), {0.2f, 0.2f, 0.9f}, 0.02f));
+}
+
+TEST_F(Window, TextsSitLeftCentredOrRightInTheirBoxAsTheyAsk) {
+    open(640, 360);
+    engine::Entity& canvas = engine::World::get().createEntity("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    const engine::TextAlignment alignments[] = {engine::TextAlignment::Left, engine::TextAlignment::Centre,
+                                                engine::TextAlignment::Right};
+    for (int row = 0; row < 3; ++row) {
+        engine::Entity& e = engine::World::get().createEntity("Row" + std::to_string(row), &canvas);
+        auto& rect = e.addComponent<engine::UiRect>();
+        rect.setAnchor({0, 0});
+        rect.setPosition({960, 900 - 300 * float(row)});
+        rect.setSize({1500, 200});
+        e.addComponent<engine::Image>().setColor({0.0f, 0.0f, 0.0f, 1.0f});
+        auto& text = e.addComponent<engine::Text>();
+        text.setText("Label");
+        text.setFontSize(90);
+        text.setColor({1.0f, 1.0f, 1.0f, 1.0f});
+        text.setAlignment(alignments[row]);
+    }
+    frames(1, true);
+
+    std::vector<glm::vec2> spans; // the leftmost and rightmost lit pixel along each row's middle
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const engine::Entity* e = engine::World::get().findByPath("Canvas/Row" + std::to_string(row));
+        const engine::UiBox box = *e->getComponent<engine::UiRect>()->screenBox();
+        glm::vec2 span{1e9f, -1e9f};
+        for (int x = int(box.min.x) + 1; x < int(box.max.x) - 1; ++x)
+            for (int dy = -4; dy <= 4; ++dy)
+                if (session->window().pixel(x, int(box.centre().y) + dy).g > 0.5f) {
+                    span.x = std::min(span.x, float(x));
+                    span.y = std::max(span.y, float(x));
+                }
+        ASSERT_LT(span.x, span.y) << "the label is drawn";
+        const float slack = 0.1f * box.size().x;
+        switch (row) {
+        case 0:
+            EXPECT_LT(span.x - box.min.x, slack);
+            EXPECT_GT(box.max.x - span.y, box.size().x * 0.5f);
+            break;
+        case 1:
+            EXPECT_NEAR((span.x + span.y) * 0.5f, box.centre().x, 3.0f);
+            break;
+        default:
+            EXPECT_LT(box.max.x - span.y, slack);
+            EXPECT_GT(span.x - box.min.x, box.size().x * 0.5f);
+        }
+        spans.push_back(span);
+    }
+    // The same label, only moved: its width does not change with the alignment.
+    EXPECT_NEAR(spans[0].y - spans[0].x, spans[2].y - spans[2].x, 2.0f);
 }
 
 // SDL's disk driver writes what the device would play to a file, at the speed of the clock.
