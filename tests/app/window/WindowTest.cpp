@@ -12,6 +12,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/SceneNavigation.h"
 #include "engine/render/Camera.h"
 #include "engine/scenario/Scenario.h"
 #include "engine/ui/Button.h"
@@ -30,6 +32,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,41 @@ TEST_F(Window, TheGuardDemoShowsTheFloorAndEachGuardInItsStatesColour) {
     session->window().setOverlayShown(false);
     frames(1, true);
     EXPECT_EQ(session->window().pixel(60, 720 - 60), corner);
+}
+
+TEST_F(Window, TheOverlayDrawsTheNavmeshOverTheFloor) {
+    open(1280, 720);
+    ASSERT_TRUE(engine::Content::loadScene("Scenes/GuardDemo.json").ok());
+    frames(1);
+    ASSERT_TRUE(engine::SceneNavigation::sceneLoaded(0, "Scenes/GuardDemo.json"));
+    const auto mesh = engine::SceneNavigation::mesh();
+    ASSERT_TRUE(mesh);
+    const engine::Camera* camera = engine::Camera::active();
+    ASSERT_TRUE(camera);
+    // A walkable triangle's centre well right of the overlay's window, which opens at the top left.
+    const engine::NavMeshTriangles tris = mesh->triangles();
+    std::optional<glm::vec2> point;
+    for (std::size_t t = 0; t < tris.triangleCount() && !point; ++t) {
+        glm::vec3 centre{0.0f};
+        for (int k = 0; k < 3; ++k)
+            centre += tris.vertices[tris.indices[t * 3 + std::size_t(k)]] / 3.0f;
+        const engine::Camera::ScreenPoint p = camera->worldToScreenPoint(centre);
+        if (p.inFront && p.position.x > 700 && p.position.x < 1260 && p.position.y > 20 && p.position.y < 700)
+            point = glm::vec2(p.position);
+    }
+    ASSERT_TRUE(point) << "no navmesh triangle in view";
+    frames(1, true);
+    const glm::vec4 before = session->window().pixel(int(point->x), int(point->y));
+    session->window().setOverlayShown(true);
+    frames(1, true);
+    const glm::vec4 shown = session->window().pixel(int(point->x), int(point->y));
+    // Tinted toward the navmesh's blue.
+    EXPECT_GT(shown.b - shown.r, before.b - before.r + 0.05f)
+        << before.r << " " << before.g << " " << before.b << " -> " << shown.r << " " << shown.g << " "
+        << shown.b;
+    session->window().setOverlayShown(false);
+    frames(1, true);
+    EXPECT_EQ(session->window().pixel(int(point->x), int(point->y)), before);
 }
 
 TEST_F(Window, ALeftClickOnPlayGivesTheTraceOfTappingIt) {
