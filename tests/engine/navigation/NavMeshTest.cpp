@@ -137,14 +137,19 @@ TEST_F(NavMeshTest, RandomPointsFollowTheSeed) {
     EXPECT_NE(first, draw(43));
 }
 
-TEST(NavMeshAreas, SamplingAndPathsKeepToTheMaskedAreas) {
+// Two 10 x 10 m floors side by side: area 0 west of x = 0, area 3 east of it.
+NavGeometry twoAreaLevel() {
     NavGeometry level;
     level.name = "Areas";
     level.boxes.push_back(NavBox{{-5, -0.5f, 0}, {5, 0.5f, 5}});
     NavBox east{{5, -0.5f, 0}, {5, 0.5f, 5}};
     east.area = 3;
     level.boxes.push_back(east);
-    auto mesh = navtest::buildOrFail(level);
+    return level;
+}
+
+TEST(NavMeshAreas, SamplingAndPathsKeepToTheMaskedAreas) {
+    auto mesh = navtest::buildOrFail(twoAreaLevel());
     ASSERT_TRUE(mesh);
 
     EXPECT_TRUE(mesh->samplePosition({5, 0, 0}, 0.5f, 1 << 3));
@@ -288,13 +293,7 @@ TEST(NavMeshTriangles, CoverTheWalkableSurfaceWithTheirAreas) {
     EXPECT_NEAR(islandArea, 4.4f * 4.4f, 3.0f);
     EXPECT_NEAR(area, 18.4f * 18.4f - 14.2f * 2.1f + 4.4f * 4.4f, 10.0f);
 
-    NavGeometry level;
-    level.name = "Areas";
-    level.boxes.push_back(NavBox{{-5, -0.5f, 0}, {5, 0.5f, 5}});
-    NavBox east{{5, -0.5f, 0}, {5, 0.5f, 5}};
-    east.area = 3;
-    level.boxes.push_back(east);
-    auto split = navtest::buildOrFail(level);
+    auto split = navtest::buildOrFail(twoAreaLevel());
     ASSERT_TRUE(split);
     const engine::NavMeshTriangles halves = split->triangles();
     int west = 0, eastern = 0;
