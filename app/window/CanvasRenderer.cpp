@@ -156,7 +156,8 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
     const auto& components = entity.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         const engine::Component* c = components[i].get();
-        if (visit.components[i].kind == Kind::Other || !c->isActiveAndEnabled() || c->isDestroying())
+        // The walk reaches only entities active in the hierarchy: enabled is enough.
+        if (visit.components[i].kind == Kind::Other || !c->enabled() || c->isDestroying())
             continue;
         Part& part = visit.components[i];
         switch (part.kind) {
