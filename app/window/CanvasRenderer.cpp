@@ -70,14 +70,22 @@ unsigned CanvasRenderer::textureOf(engine::Texture& texture, bool live) {
     return it->second.id;
 }
 
-const CanvasRenderer::Visit& CanvasRenderer::visit(const engine::Entity& entity) {
+std::uint32_t CanvasRenderer::Part::packedColour(glm::vec4 now) {
+    if (now != colour) {
+        colour = now;
+        packed = colourOf(now);
+    }
+    return packed;
+}
+
+CanvasRenderer::Visit& CanvasRenderer::visit(const engine::Entity& entity) {
     if (cursor_ == visits_.size())
         visits_.emplace_back();
     Visit& v = visits_[cursor_++];
     const auto& components = entity.components();
     bool same = v.entity == entity.id() && v.components.size() == components.size();
     for (std::size_t i = 0; same && i < components.size(); ++i)
-        same = v.components[i].first == components[i]->id();
+        same = v.components[i].id == components[i]->id();
     if (same)
         return v;
     v.entity = entity.id();
@@ -97,7 +105,7 @@ const CanvasRenderer::Visit& CanvasRenderer::visit(const engine::Entity& entity)
             kind = Kind::Text;
         else if (dynamic_cast<const engine::UiOutline*>(c))
             kind = Kind::Outline;
-        v.components.emplace_back(c->id(), kind);
+        v.components.push_back({c->id(), kind});
     }
     return v;
 }
@@ -119,15 +127,15 @@ void CanvasRenderer::draw(ImDrawList& list, float screenHeight) {
 
 void CanvasRenderer::drawTree(ImDrawList& list, const engine::Entity& entity,
                               const engine::UiRect::Frame* parent) {
-    const Visit& v = visit(entity);
+    Visit& v = visit(entity);
     const auto& components = entity.components();
     // Laid out as the raycaster lays it out: a canvas over the whole screen, else inside the parent.
     const engine::Canvas* canvas = nullptr;
     const engine::UiRect* rect = nullptr;
     for (std::size_t i = 0; i < v.components.size(); ++i) {
-        if (!canvas && v.components[i].second == Kind::Canvas)
+        if (!canvas && v.components[i].kind == Kind::Canvas)
             canvas = static_cast<const engine::Canvas*>(components[i].get());
-        if (!rect && v.components[i].second == Kind::Rect)
+        if (!rect && v.components[i].kind == Kind::Rect)
             rect = static_cast<const engine::UiRect*>(components[i].get());
     }
     const engine::UiRect::Frame frame = canvas || !parent ? engine::UiRect::canvasFrame(*canvas)
@@ -140,7 +148,7 @@ void CanvasRenderer::drawTree(ImDrawList& list, const engine::Entity& entity,
     }
 }
 
-void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, const Visit& visit,
+void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, Visit& visit,
                                 const engine::UiRect::Frame& frame) {
     const engine::UiBox& box = frame.box;
     const ImVec2 topLeft{box.min.x, screenHeight_ - box.max.y};
@@ -148,16 +156,18 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
     const auto& components = entity.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         const engine::Component* c = components[i].get();
-        if (visit.components[i].second == Kind::Other || !c->isActiveAndEnabled() || c->isDestroying())
+        // The walk reaches only entities active in the hierarchy: enabled is enough.
+        if (visit.components[i].kind == Kind::Other || !c->enabled() || c->isDestroying())
             continue;
-        switch (visit.components[i].second) {
+        Part& part = visit.components[i];
+        switch (part.kind) {
         case Kind::Outline: {
             const auto* outline = static_cast<const engine::UiOutline*>(c);
             const glm::vec2 d = glm::abs(outline->distance() * frame.scale);
             const float thickness = std::max(1.0f, std::max(d.x, d.y));
             list.AddRect(ImVec2{topLeft.x - thickness * 0.5f, topLeft.y - thickness * 0.5f},
                          ImVec2{bottomRight.x + thickness * 0.5f, bottomRight.y + thickness * 0.5f},
-                         colourOf(outline->color()), 0.0f, 0, thickness);
+                         part.packedColour(outline->color()), 0.0f, 0, thickness);
             break;
         }
         case Kind::Image: {
@@ -166,7 +176,7 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
             if (fill <= 0.0f)
                 break;
             const ImVec2 end{topLeft.x + (bottomRight.x - topLeft.x) * fill, bottomRight.y};
-            const ImU32 tint = colourOf(image->color());
+            const ImU32 tint = part.packedColour(image->color());
             engine::Texture* texture = image->sprite().texture();
             if (!texture && !image->sprite().path().empty())
                 reportMissing(image->sprite().path().path);
@@ -181,7 +191,8 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
             const auto* raw = static_cast<const engine::RawImage*>(c);
             if (engine::Texture* texture = raw->texture())
                 list.AddImage(reinterpret_cast<ImTextureID>(std::uintptr_t(textureOf(*texture, true))),
-                              topLeft, bottomRight, ImVec2{0, 0}, ImVec2{1, 1}, colourOf(raw->color()));
+                              topLeft, bottomRight, ImVec2{0, 0}, ImVec2{1, 1},
+                              part.packedColour(raw->color()));
             break;
         }
         case Kind::Text: {
@@ -193,9 +204,13 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
             const char* begin = s.data();
             const char* end = begin + s.size();
             const ImVec2 extent = font_->CalcTextSizeA(size, 1e9f, 0.0f, begin, end);
-            const ImVec2 at{(topLeft.x + bottomRight.x - extent.x) * 0.5f,
-                            (topLeft.y + bottomRight.y - extent.y) * 0.5f};
-            list.AddText(font_, size, at, colourOf(text->color()), begin, end);
+            float x = (topLeft.x + bottomRight.x - extent.x) * 0.5f;
+            if (text->alignment() == engine::TextAlignment::Left)
+                x = topLeft.x;
+            else if (text->alignment() == engine::TextAlignment::Right)
+                x = bottomRight.x - extent.x;
+            const ImVec2 at{x, (topLeft.y + bottomRight.y - extent.y) * 0.5f};
+            list.AddText(font_, size, at, part.packedColour(text->color()), begin, end);
             break;
         }
         case Kind::Other:

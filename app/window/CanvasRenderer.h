@@ -3,6 +3,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/UiRect.h"
 
+#include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,10 +25,10 @@ namespace app {
 
 // Draws every enabled canvas, in the order the UI raycaster stacks them (sort order, then enabling order;
 // depth first within a canvas), into a Dear ImGui draw list, laid out by UiRect exactly as pointer hits
-// are: images (colour, sprite, fill from the left), raw images, texts (centred in their box, the size in
-// canvas px scaled to the screen) and outlines. Screen points are bottom-left based; the draw list's are
-// top-left based, `screenHeight` apart. Needs a current GL context (sprites become GL textures, once per
-// texture). After the first frames it allocates nothing per frame.
+// are: images (colour, sprite, fill from the left), raw images, texts (centred vertically, aligned across
+// their box as the text says, the size in canvas px scaled to the screen) and outlines. Screen points are
+// bottom-left based; the draw list's are top-left based, `screenHeight` apart. Needs a current GL context
+// (sprites become GL textures, once per texture). After the first frames it allocates nothing per frame.
 class CanvasRenderer {
 public:
     // `font` (not owned, from the ImGui font atlas; nullptr draws no text) draws every text.
@@ -42,11 +44,20 @@ private:
     // than the drawing, so the walk keeps, in visiting order, each entity's components and their kinds,
     // and tests again only where an entity or its components are not the ones it saw there last frame.
     enum class Kind : unsigned char { Other, Canvas, Rect, Image, RawImage, Text, Outline };
+    // A component as last seen, with its colour packed for the draw list: packing four floats costs more
+    // than the compare that finds it unchanged.
+    struct Part {
+        engine::ObjectId id;
+        Kind kind = Kind::Other;
+        glm::vec4 colour{-1.0f};
+        std::uint32_t packed = 0;
+        std::uint32_t packedColour(glm::vec4 now);
+    };
     struct Visit {
         engine::ObjectId entity;
-        std::vector<std::pair<engine::ObjectId, Kind>> components;
+        std::vector<Part> components;
     };
-    const Visit& visit(const engine::Entity& entity);
+    Visit& visit(const engine::Entity& entity);
 
     struct GlTexture {
         std::weak_ptr<engine::Texture> source;
@@ -54,7 +65,7 @@ private:
     };
     // `parent`: the frame of the parent element; nullptr for a canvas at the root.
     void drawTree(ImDrawList& list, const engine::Entity& entity, const engine::UiRect::Frame* parent);
-    void drawEntity(ImDrawList& list, const engine::Entity& entity, const Visit& visit,
+    void drawEntity(ImDrawList& list, const engine::Entity& entity, Visit& visit,
                     const engine::UiRect::Frame& frame);
     // The GL texture showing `texture`, uploaded on first use (and every frame when `live`).
     unsigned textureOf(engine::Texture& texture, bool live);

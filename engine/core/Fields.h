@@ -11,6 +11,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -65,6 +66,12 @@ concept Record = requires(Fields<T>& f) {
 template <class T>
 struct Codec;
 
+// A field's current value as text, close to how content writes it: numbers, "quoted strings", member
+// names, [x, y, z] (rotations in Euler degrees), referenced entities by name or null, records as
+// {name: value}. For reading only (debug views, test messages); content never parses it back.
+template <class M>
+std::string fieldText(const M& value);
+
 // A record's fields in declaration order: describe() lists them once, and both content loading and the
 // saved JSON records use the list.
 template <class T>
@@ -73,7 +80,8 @@ public:
     struct Field {
         std::string name;
         std::function<bool(T&, const Value&, ReadContext*)> read;
-        std::function<Value(const T&)> write; // empty for fields that cannot be saved (references)
+        std::function<Value(const T&)> write;      // empty for fields that cannot be saved (references)
+        std::function<std::string(const T&)> text; // the value as a person reads it (see fieldText)
     };
 
     template <class M>
@@ -85,6 +93,7 @@ public:
         };
         if constexpr (requires(const M& m) { Codec<M>::write(m); })
             f.write = [member](const T& obj) { return Codec<M>::write(obj.*member); };
+        f.text = [member](const T& obj) { return fieldText(obj.*member); };
         fields_.push_back(std::move(f));
         return *this;
     }
@@ -111,6 +120,34 @@ private:
 };
 
 namespace detail {
+// A saved value as compact JSON-like text, for fieldText.
+inline std::string valueText(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Null:
+        return "null";
+    case Value::Type::Bool:
+        return v.asBool() ? "true" : "false";
+    case Value::Type::Int:
+        return fmt::format("{}", v.asInt());
+    case Value::Type::Float:
+        return fmt::format("{}", v.asNumber());
+    case Value::Type::String:
+        return fmt::format("\"{}\"", v.asString());
+    case Value::Type::Array: {
+        std::string out = "[";
+        for (const Value& item : v.asArray())
+            out += (out.size() > 1 ? ", " : "") + valueText(item);
+        return out + "]";
+    }
+    case Value::Type::Object: {
+        std::string out = "{";
+        for (const auto& [key, item] : v.asObject())
+            out += (out.size() > 1 ? ", " : "") + key + ": " + valueText(item);
+        return out + "}";
+    }
+    }
+    return "?";
+}
 inline bool fail(ReadContext* ctx, const Value& v, std::string message) {
     if (ctx)
         ctx->error(v, std::move(message));
@@ -361,5 +398,52 @@ struct Codec<T> {
         return Value(std::move(o));
     }
 };
+
+template <class M>
+std::string fieldText(const M& value) {
+    if constexpr (std::is_same_v<M, bool>) {
+        return value ? "true" : "false";
+    } else if constexpr (std::is_arithmetic_v<M>) {
+        return fmt::format("{}", value);
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        return fmt::format("\"{}\"", value);
+    } else if constexpr (std::is_same_v<M, ResourcePath>) {
+        return value.empty() ? "null" : fmt::format("\"{}\"", value.path);
+    } else if constexpr (std::is_same_v<M, glm::vec2> || std::is_same_v<M, glm::vec3> ||
+                         std::is_same_v<M, glm::vec4>) {
+        std::string out = "[";
+        for (int i = 0; i < M::length(); ++i)
+            out += fmt::format("{}{}", i ? ", " : "", value[i]);
+        return out + "]";
+    } else if constexpr (std::is_same_v<M, glm::quat>) {
+        // To a tenth of a degree: the conversion back from a quaternion is not exact.
+        return fieldText(glm::round(glm::degrees(glm::eulerAngles(value)) * 10.0f) / 10.0f);
+    } else if constexpr (std::is_enum_v<M>) {
+        const auto& names = EnumNames<M>::list();
+        const int i = int(value);
+        return i >= 0 && std::size_t(i) < names.size() ? names[std::size_t(i)] : fmt::format("{}", i);
+    } else if constexpr (std::is_same_v<M, Ref<Entity>>) {
+        return value ? fmt::format("\"{}\"", value->name()) : "null";
+    } else if constexpr (requires { value->entity(); }) {
+        return value ? fmt::format("\"{}\"", value->entity().name()) : "null";
+    } else if constexpr (std::is_same_v<M, EventList>) {
+        return fmt::format("[{} bindings]", value.size());
+    } else if constexpr (Record<M>) {
+        std::string out = "{";
+        for (const auto& f : Fields<M>::of().list())
+            out += fmt::format("{}{}: {}", out.size() > 1 ? ", " : "", f.name, f.text(value));
+        return out + "}";
+    } else if constexpr (requires { std::begin(value); }) {
+        std::string out = "[";
+        for (const auto& item : value)
+            out += fmt::format("{}{}", out.size() > 1 ? ", " : "",
+                               fieldText(static_cast<const typename M::value_type&>(item)));
+        return out + "]";
+    } else if constexpr (requires { Codec<M>::write(value); }) {
+        return detail::valueText(Codec<M>::write(value));
+    } else {
+        return "(not shown)";
+    }
+}
 
 } // namespace engine

@@ -28,6 +28,7 @@ struct OperationInfo {
 struct FieldInfo {
     std::string name;
     std::function<bool(Component&, const Value&, ReadContext*)> read;
+    std::function<std::string(const Component&)> text; // the current value, as fieldText writes it
 };
 
 // A fault a component finds in its own content once every field and reference of its scene or template
@@ -60,9 +61,12 @@ public:
 
     template <class M>
     ComponentType& field(std::string name, M T::*member) {
-        info_.fields.push_back({std::move(name), [member](Component& c, const Value& v, ReadContext* ctx) {
-                                    return Codec<M>::read(v, static_cast<T&>(c).*member, ctx);
-                                }});
+        info_.fields.push_back(
+            {std::move(name),
+             [member](Component& c, const Value& v, ReadContext* ctx) {
+                 return Codec<M>::read(v, static_cast<T&>(c).*member, ctx);
+             },
+             [member](const Component& c) { return fieldText(static_cast<const T&>(c).*member); }});
         return *this;
     }
 

@@ -449,6 +449,35 @@ glm::vec3 NavMesh::boundsMax() const {
     return impl_->boundsMax;
 }
 
+NavMeshTriangles NavMesh::triangles() const {
+    NavMeshTriangles out;
+    const dtNavMesh& mesh = *impl_->mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header)
+            continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION)
+                continue;
+            const dtPolyDetail& detail = tile->detailMeshes[p];
+            // Detail triangles index the polygon's own vertices first, then the detail vertices.
+            const auto base = std::uint32_t(out.vertices.size());
+            for (int v = 0; v < poly.vertCount; ++v)
+                out.vertices.push_back(toVec3(&tile->verts[poly.verts[v] * 3]));
+            for (unsigned v = 0; v < detail.vertCount; ++v)
+                out.vertices.push_back(toVec3(&tile->detailVerts[(detail.vertBase + v) * 3]));
+            for (unsigned i = 0; i < detail.triCount; ++i) {
+                const unsigned char* tri = &tile->detailTris[(detail.triBase + i) * 4];
+                for (int k = 0; k < 3; ++k)
+                    out.indices.push_back(base + tri[k]);
+                out.areas.push_back(int(poly.getArea()) - 1); // Recast codes walkable area n as n + 1
+            }
+        }
+    }
+    return out;
+}
+
 std::optional<glm::vec3> NavMesh::samplePosition(glm::vec3 point, float maxDistance, int areaMask) const {
     if (auto hit = impl_->nearest(point, maxDistance, navAreaFilter(areaMask)))
         return hit->position;

@@ -57,6 +57,15 @@ struct NavPath {
     float length() const;
 };
 
+// The walkable surface of a built navmesh as plain triangles (its detail mesh, the heights agents stand at),
+// for drawing and checks. [Units: metres]
+struct NavMeshTriangles {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices; // three per triangle, each < vertices.size()
+    std::vector<int> areas;             // the navigation area of each triangle
+    std::size_t triangleCount() const { return indices.size() / 3; }
+};
+
 struct NavBuildResult;
 
 // A navigation mesh, built once from geometry and then only queried. Queries run on the main thread
@@ -78,6 +87,8 @@ public:
     int polygonCount() const;
     glm::vec3 boundsMin() const;
     glm::vec3 boundsMax() const;
+    // Every polygon's triangles; built on each call, so callers that draw it each frame keep a copy.
+    NavMeshTriangles triangles() const;
 
     // The nearest navmesh point within `maxDistance` (a sphere) of `point`, on an area of `areaMask`.
     std::optional<glm::vec3> samplePosition(glm::vec3 point, float maxDistance,

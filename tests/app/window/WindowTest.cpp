@@ -13,6 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/device/Network.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/SceneNavigation.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scenario/Scenario.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Texture.h"
 #include "engine/ui/UiRect.h"
 #include "game/ai/EnemyAI.h"
@@ -31,6 +34,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -230,6 +234,41 @@ TEST_F(Window, TheGuardDemoShowsTheFloorAndEachGuardInItsStatesColour) {
     EXPECT_EQ(session->window().pixel(60, 720 - 60), corner);
 }
 
+TEST_F(Window, TheOverlayDrawsTheNavmeshOverTheFloor) {
+    open(1280, 720);
+    ASSERT_TRUE(engine::Content::loadScene("Scenes/GuardDemo.json").ok());
+    frames(1);
+    ASSERT_TRUE(engine::SceneNavigation::sceneLoaded(0, "Scenes/GuardDemo.json"));
+    const auto mesh = engine::SceneNavigation::mesh();
+    ASSERT_TRUE(mesh);
+    const engine::Camera* camera = engine::Camera::active();
+    ASSERT_TRUE(camera);
+    // A walkable triangle's centre well right of the overlay's window, which opens at the top left.
+    const engine::NavMeshTriangles tris = mesh->triangles();
+    std::optional<glm::vec2> point;
+    for (std::size_t t = 0; t < tris.triangleCount() && !point; ++t) {
+        glm::vec3 centre{0.0f};
+        for (int k = 0; k < 3; ++k)
+            centre += tris.vertices[tris.indices[t * 3 + std::size_t(k)]] / 3.0f;
+        const engine::Camera::ScreenPoint p = camera->worldToScreenPoint(centre);
+        if (p.inFront && p.position.x > 700 && p.position.x < 1260 && p.position.y > 20 && p.position.y < 700)
+            point = glm::vec2(p.position);
+    }
+    ASSERT_TRUE(point) << "no navmesh triangle in view";
+    frames(1, true);
+    const glm::vec4 before = session->window().pixel(int(point->x), int(point->y));
+    session->window().setOverlayShown(true);
+    frames(1, true);
+    const glm::vec4 shown = session->window().pixel(int(point->x), int(point->y));
+    // Tinted toward the navmesh's blue.
+    EXPECT_GT(shown.b - shown.r, before.b - before.r + 0.05f)
+        << before.r << " " << before.g << " " << before.b << " -> " << shown.r << " " << shown.g << " "
+        << shown.b;
+    session->window().setOverlayShown(false);
+    frames(1, true);
+    EXPECT_EQ(session->window().pixel(int(point->x), int(point->y)), before);
+}
+
 TEST_F(Window, ALeftClickOnPlayGivesTheTraceOfTappingIt) {
     open(1280, 720);
     ASSERT_TRUE(engine::Scenes::loadFirst());
@@ -357,6 +396,59 @@ TEST_F(Window, AMissingPictureIsAPlainRectangleAndARawImageShowsItsTexture) {
             view->setPixel(x, y, {0.2f, 0.2f, 0.9f, 1.0f});
     session->present();
     EXPECT_TRUE(near(at("Canvas/View"), {0.2f, 0.2f, 0.9f}, 0.02f));
+}
+
+TEST_F(Window, TextsSitLeftCentredOrRightInTheirBoxAsTheyAsk) {
+    open(640, 360);
+    engine::Entity& canvas = engine::World::get().createEntity("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    const engine::TextAlignment alignments[] = {engine::TextAlignment::Left, engine::TextAlignment::Centre,
+                                                engine::TextAlignment::Right};
+    for (int row = 0; row < 3; ++row) {
+        engine::Entity& e = engine::World::get().createEntity("Row" + std::to_string(row), &canvas);
+        auto& rect = e.addComponent<engine::UiRect>();
+        rect.setAnchor({0, 0});
+        rect.setPosition({960, 900 - 300 * float(row)});
+        rect.setSize({1500, 200});
+        e.addComponent<engine::Image>().setColor({0.0f, 0.0f, 0.0f, 1.0f});
+        auto& text = e.addComponent<engine::Text>();
+        text.setText("Label");
+        text.setFontSize(90);
+        text.setColor({1.0f, 1.0f, 1.0f, 1.0f});
+        text.setAlignment(alignments[row]);
+    }
+    frames(1, true);
+
+    std::vector<glm::vec2> spans; // the leftmost and rightmost lit pixel along each row's middle
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const engine::Entity* e = engine::World::get().findByPath("Canvas/Row" + std::to_string(row));
+        const engine::UiBox box = *e->getComponent<engine::UiRect>()->screenBox();
+        glm::vec2 span{1e9f, -1e9f};
+        for (int x = int(box.min.x) + 1; x < int(box.max.x) - 1; ++x)
+            for (int dy = -4; dy <= 4; ++dy)
+                if (session->window().pixel(x, int(box.centre().y) + dy).g > 0.5f) {
+                    span.x = std::min(span.x, float(x));
+                    span.y = std::max(span.y, float(x));
+                }
+        ASSERT_LT(span.x, span.y) << "the label is drawn";
+        const float slack = 0.1f * box.size().x;
+        switch (row) {
+        case 0:
+            EXPECT_LT(span.x - box.min.x, slack);
+            EXPECT_GT(box.max.x - span.y, box.size().x * 0.5f);
+            break;
+        case 1:
+            EXPECT_NEAR((span.x + span.y) * 0.5f, box.centre().x, 3.0f);
+            break;
+        default:
+            EXPECT_LT(box.max.x - span.y, slack);
+            EXPECT_GT(span.x - box.min.x, box.size().x * 0.5f);
+        }
+        spans.push_back(span);
+    }
+    // The same label, only moved: its width does not change with the alignment.
+    EXPECT_NEAR(spans[0].y - spans[0].x, spans[2].y - spans[2].x, 2.0f);
 }
 
 // SDL's disk driver writes what the device would play to a file, at the speed of the clock.

@@ -137,14 +137,19 @@ TEST_F(NavMeshTest, RandomPointsFollowTheSeed) {
     EXPECT_NE(first, draw(43));
 }
 
-TEST(NavMeshAreas, SamplingAndPathsKeepToTheMaskedAreas) {
+// Two 10 x 10 m floors side by side: area 0 west of x = 0, area 3 east of it.
+NavGeometry twoAreaLevel() {
     NavGeometry level;
     level.name = "Areas";
     level.boxes.push_back(NavBox{{-5, -0.5f, 0}, {5, 0.5f, 5}});
     NavBox east{{5, -0.5f, 0}, {5, 0.5f, 5}};
     east.area = 3;
     level.boxes.push_back(east);
-    auto mesh = navtest::buildOrFail(level);
+    return level;
+}
+
+TEST(NavMeshAreas, SamplingAndPathsKeepToTheMaskedAreas) {
+    auto mesh = navtest::buildOrFail(twoAreaLevel());
     ASSERT_TRUE(mesh);
 
     EXPECT_TRUE(mesh->samplePosition({5, 0, 0}, 0.5f, 1 << 3));
@@ -254,3 +259,56 @@ TEST(NavMeshInput, BadInputFailsWithAnErrorNamingTheInput) {
 }
 
 } // namespace
+
+// The drawn surface is the queried one: every triangle lies on the mesh, covers the walkable ground once,
+// and carries its area.
+TEST(NavMeshTriangles, CoverTheWalkableSurfaceWithTheirAreas) {
+    auto walled = navtest::buildOrFail(navtest::walledLevel());
+    ASSERT_TRUE(walled);
+    const engine::NavMeshTriangles tris = walled->triangles();
+    ASSERT_GT(tris.triangleCount(), std::size_t(walled->polygonCount()) - 1);
+    ASSERT_EQ(tris.areas.size(), tris.triangleCount());
+    float area = 0.0f;
+    float islandArea = 0.0f;
+    for (std::size_t t = 0; t < tris.triangleCount(); ++t) {
+        glm::vec3 corner[3];
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_LT(tris.indices[t * 3 + std::size_t(k)], tris.vertices.size());
+            corner[k] = tris.vertices[tris.indices[t * 3 + std::size_t(k)]];
+        }
+        const glm::vec3 centre = (corner[0] + corner[1] + corner[2]) / 3.0f;
+        EXPECT_NEAR(centre.y, 0.0f, 0.15f) << "triangle " << t;
+        EXPECT_FALSE(navtest::insideWall(centre)) << "triangle " << t;
+        EXPECT_TRUE(walled->samplePosition(centre, 0.2f)) << "triangle " << t;
+        EXPECT_EQ(tris.areas[t], 0);
+        const float triangleArea = 0.5f * std::abs((corner[1].x - corner[0].x) * (corner[2].z - corner[0].z) -
+                                                   (corner[2].x - corner[0].x) * (corner[1].z - corner[0].z));
+        area += triangleArea;
+        if (centre.x > 15.0f)
+            islandArea += triangleArea;
+    }
+    // Recast keeps the walkable area about 0.8 m from edges here (the agent radius rounded up to whole
+    // cells, and the simplified contours): 18.4 x 18.4 m of floor less the wall's widened footprint
+    // (14.2 x 2.1 m), plus the island's 4.4 x 4.4 m.
+    EXPECT_NEAR(islandArea, 4.4f * 4.4f, 3.0f);
+    EXPECT_NEAR(area, 18.4f * 18.4f - 14.2f * 2.1f + 4.4f * 4.4f, 10.0f);
+
+    auto split = navtest::buildOrFail(twoAreaLevel());
+    ASSERT_TRUE(split);
+    const engine::NavMeshTriangles halves = split->triangles();
+    int west = 0, eastern = 0;
+    for (std::size_t t = 0; t < halves.triangleCount(); ++t) {
+        float x = 0.0f;
+        for (int k = 0; k < 3; ++k)
+            x += halves.vertices[halves.indices[t * 3 + std::size_t(k)]].x / 3.0f;
+        if (x < -0.2f) {
+            ++west;
+            EXPECT_EQ(halves.areas[t], 0) << "triangle " << t << " at x " << x;
+        } else if (x > 0.2f) {
+            ++eastern;
+            EXPECT_EQ(halves.areas[t], 3) << "triangle " << t << " at x " << x;
+        }
+    }
+    EXPECT_GT(west, 0);
+    EXPECT_GT(eastern, 0);
+}
