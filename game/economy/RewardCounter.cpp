@@ -2,9 +2,11 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Trace.h"
 #include "game/economy/EconomySystemManager.h"
 #include "game/flow/Constant.h"
+#include "game/flow/EventsManager.h"
 
 #include <fmt/format.h>
 
@@ -23,6 +25,19 @@ const ItemCost* levelReward() {
     return index >= 0 && std::size_t(index) < rewards.size() ? &rewards[std::size_t(index)] : nullptr;
 }
 
+// Level completions of this run. The hub drops its handlers at a reset: the count listens again after.
+std::uint64_t completions = 0;
+void listen() {
+    EventsManager::OnLevelCompleted.subscribe(&completions, [] { ++completions; });
+}
+const bool registered = (engine::Reset::add(
+                             [] {
+                                 completions = 0;
+                                 listen();
+                             },
+                             100),
+                         true);
+
 void trace(const engine::Text& text, const std::string& what) {
     engine::Trace::record("ui", fmt::format("count {} {}", text.entity().path(), what));
 }
@@ -30,8 +45,8 @@ void trace(const engine::Text& text, const std::string& what) {
 
 void RewardCounter::onEnable() {
     const ItemCost* reward = levelReward();
-    if (paidLevel_ != Constant::CurrentSelectedLevel) {
-        paidLevel_ = Constant::CurrentSelectedLevel;
+    if (completions > paidCompletion_) {
+        paidCompletion_ = completions;
         // Reports a level without an entry and pays nothing then.
         if (EconomySystemManager* wallet = EconomySystemManager::instance.get())
             wallet->LevelCompleteReward(Constant::CompletedLevel());
@@ -89,6 +104,8 @@ void RewardCounter::DoubleRewardShow() {
 }
 
 void RewardCounter::registerType() {
+    (void)registered;
+    listen();
     engine::Registry::add<RewardCounter>("RewardCounter")
         .field("OnCoinAction", &RewardCounter::OnCoinAction)
         .field("OnGemActive", &RewardCounter::OnGemActive)

@@ -8,11 +8,12 @@
 
 #include <cstdint>
 
-// The level-complete reward on its popup. When enabled for a level just completed (the level index is
-// Constant::CompletedLevel()), the wallet earns LevelComplete[index] at once and two independent counts
-// run up to its coins (CoinRewardText, one step a frame) and gems (GemRewardText, one step each 0.01 s).
-// A later enabling for the same completion (the popup left for another and opened again) only runs the
-// counts: a completed level pays once. DoubleRewardShow offers the rewarded ad that earns the reward once
+// The level-complete reward on its popup. When enabled after a level completion (the hub's
+// OnLevelCompleted, counted for the whole run: the popup is hidden when the level ends), the wallet earns
+// LevelComplete[Constant::CompletedLevel()] at once; every enabling runs two independent counts up to its
+// coins (CoinRewardText, one step a frame) and gems (GemRewardText, one step each 0.01 s). A later
+// enabling without a new completion (the popup left for another and opened again) only runs the counts:
+// a completed level pays once. DoubleRewardShow offers the rewarded ad that earns the reward once
 // more and then counts again to twice the amounts. An amount of 0 or less leaves its label as it is.
 // Trace (kind "ui"): "count <label path> 0 <amount>" when a count starts, "count <label path> done
 // <amount>" when it ends. Safe from any hook or button; the ad's grant may come after the popup is gone.
@@ -42,5 +43,5 @@ private:
     std::uint64_t coinCount_ = 0;
     std::uint64_t gemCount_ = 0;
     std::int32_t gemCounter_ = 0;
-    int paidLevel_ = -1; // Constant::CurrentSelectedLevel when the reward was paid; -1 before
+    std::uint64_t paidCompletion_ = 0; // the run's completion count when this popup last paid
 };

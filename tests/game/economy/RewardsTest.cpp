@@ -9,6 +9,7 @@
 #include "game/economy/RewardCounter.h"
 #include "game/economy/RewardDoubler.h"
 #include "game/flow/Constant.h"
+#include "game/flow/EventsManager.h"
 #include "game/flow/playerPref.h"
 #include "tests/game/economy/EconomyRig.h"
 
@@ -47,6 +48,7 @@ TEST_F(RewardsTest, LevelThreePaysOnceCountsAndDoublesByAd) {
     RewardCounter& c = counter();
     int coinActions = 0;
     c.OnCoinAction.add([&] { ++coinActions; });
+    EventsManager::OnLevelCompleted.raise();
     Constant::CurrentSelectedLevel = 3; // level 3 just completed: the outcome moved on already
     popup.setActive(true);
     EXPECT_EQ(wallet.Coin_Change() - coins0, 40);
@@ -77,11 +79,21 @@ TEST_F(RewardsTest, LevelThreePaysOnceCountsAndDoublesByAd) {
     EXPECT_EQ(gemLabel.text(), "4");
     EXPECT_EQ(Trace::find("ui", "count LevelComplete/CoinReward done 80").size(), 1u);
     EXPECT_EQ(Trace::find("ui", "count LevelComplete/GemReward done 4").size(), 1u);
+
+    // The same level replayed from the level list and completed again pays again.
+    popup.setActive(false);
+    EventsManager::OnLevelCompleted.raise();
+    popup.setActive(true);
+    EXPECT_EQ(wallet.Coin_Change() - coins0, 120);
+    popup.setActive(false);
+    popup.setActive(true);
+    EXPECT_EQ(wallet.Coin_Change() - coins0, 120);
 }
 
 TEST_F(RewardsTest, TheWrappedIndexPaysTheTenthLevelAndAMissingEntryPaysNothing) {
     counter();
     Constant::CurrentSelectedLevel = 0; // after the tenth level
+    EventsManager::OnLevelCompleted.raise();
     popup.setActive(true);
     rig.frames(120);
     EXPECT_EQ(wallet.Coin_Change() - coins0, 100);
@@ -90,6 +102,7 @@ TEST_F(RewardsTest, TheWrappedIndexPaysTheTenthLevelAndAMissingEntryPaysNothing)
     rig.asset->EconomyData.earnableItems.LevelComplete.resize(3);
     popup.setActive(false);
     Constant::CurrentSelectedLevel = 5;
+    EventsManager::OnLevelCompleted.raise();
     coinLabel.setText("-");
     popup.setActive(true);
     rig.frames(10);
@@ -103,11 +116,12 @@ TEST_F(RewardsTest, TheDoublingAdPaysEvenAfterThePopupIsGone) {
     RewardCounter& c = counter();
     Constant::CurrentSelectedLevel = 3;
     popup.setActive(true);
+    EXPECT_EQ(wallet.Coin_Change() - coins0, 0); // opened without a completion: counts only
     c.DoubleRewardShow();
     EconomyRig::world().destroy(popup);
     rig.frames(2);
     ASSERT_TRUE(rig.payAd());
-    EXPECT_EQ(wallet.Coin_Change() - coins0, 80);
+    EXPECT_EQ(wallet.Coin_Change() - coins0, 40);
 }
 
 TEST_F(RewardsTest, TheDoublerAloneShowsTheAdWithNoGrant) {
