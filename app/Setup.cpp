@@ -1,5 +1,6 @@
 #include "app/Setup.h"
 
+#include "app/ClockStep.h"
 #include "app/MessageStep.h"
 #include "app/window/WindowSteps.h"
 #include "engine/audio/AudioComponents.h"
@@ -9,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/device/HttpClient.h"
 #include "engine/device/Network.h"
+#include "engine/device/WallClock.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/RegisterNavigation.h"
 #include "engine/navigation/SceneNavigation.h"
@@ -26,9 +28,9 @@
 #include "game/flow/LoadNextScene.h"
 #include "game/flow/RegisterFlow.h"
 #include "game/flow/RegisterLevel.h"
-#include "game/scripting/RegisterScripting.h"
 #include "game/flow/RegisterTutorial.h"
 #include "game/player/RegisterPlayer.h"
+#include "game/scripting/RegisterScripting.h"
 #include "game/services/RegisterServices.h"
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
@@ -79,6 +81,7 @@ void registerEverything() {
     registerScripting();
     registerLevel();
     addMessageStep();
+    addClockStep();
     registerPlayer();
     registerTutorial();
     addWindowSteps();
@@ -91,6 +94,9 @@ void startProgram(const Options& options) {
     engine::Random::seed(options.seed);
     if (options.offline)
         engine::Network::setOffline(true);
+    engine::WallClock::useSystem(!options.headless);
+    engine::WallClock::setStart(engine::WallClock::parse(options.clock)
+                                    .value_or(*engine::WallClock::parse(engine::WallClock::DefaultStart)));
     // Headless runs repeat exactly: answers arrive at a fixed point of the frame, not when the wire says.
     engine::HttpClient::setWaitForResults(options.headless);
     ads::AdNetwork::setOverride(options.ads);
