@@ -35,6 +35,7 @@
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/calendar/DailyCalendar.h"
 #include "platform/kit/RegisterKit.h"
 #include "platform/touch/RegisterTouch.h"
 #include "platform/tween/TweenComponents.h"
@@ -63,6 +64,7 @@ void registerEverything() {
     engine::registerAudioComponents();
     tween::registerTweenComponents();
     touch::registerTouch();
+    calendar::registerCalendar();
     kit::registerKit();
     engine::registerNavigation();
     engine::registerPhysics();
