@@ -36,15 +36,17 @@ TEST_F(RewardsScenario, LevelRewardCountsDoublesByAdAndPaysOnce) {
     EXPECT_EQ(Trace::find("ads", "grant").size(), 1u);
 }
 
-// Two daily claims a day apart count 250 and 500 coins; the play-time unlock fires in the Story scene
-// and opens the mini-level button of the mode menu.
+// Two daily claims a day apart count 250 and 500 coins (the calendar refuses the second on the first date);
+// the play-time unlock fires in the Story scene and opens the mini-level button of the mode menu.
 TEST_F(RewardsScenario, DailyClaimsADayApartAndThePlayTimeUnlock) {
     run("store_rewards.json");
     EXPECT_EQ(rows("clock", ""),
-              (std::vector<std::string>{"clock start 2026-01-01T09:00:00", "clock now 2026-01-02T09:00:14"}));
+              (std::vector<std::string>{"clock start 2026-01-01T09:00:00", "clock now 2026-01-02T09:00:15"}));
     EXPECT_EQ(rows("ui", "message Reward"),
               (std::vector<std::string>{"ui message Reward Close You earned reward of : 250",
                                         "ui message Reward Close You earned reward of : 500"}));
+    // Day 2's button, tapped on the first date, is not interactable: nothing is paid until the next date.
+    EXPECT_EQ(rows("calendar", ""), (std::vector<std::string>{"calendar claim 1", "calendar claim 2"}));
     EXPECT_EQ(rows("pref", "set DailyReward"),
               (std::vector<std::string>{"pref set DailyRewardDay1 int 1", "pref set DailyRewardDay2 int 1"}));
     EXPECT_EQ(rows("ui", "count UIManager/Canvas/Menus/Dailyreward/CoinCount done").back(),
