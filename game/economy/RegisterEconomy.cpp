@@ -14,9 +14,12 @@
 #include "game/economy/RewardDoubler.h"
 #include "game/economy/Rewards.h"
 #include "game/economy/ShopRoot.h"
+#include "game/economy/Spinner.h"
 #include "game/economy/StoreItemsScriptableObject.h"
 #include "game/economy/UnlockNotifier.h"
 #include "game/economy/UnlockType.h"
+#include "game/economy/rewardWheel.h"
+#include "game/economy/wheelItem.h"
 #include "game/flow/Constant.h"
 
 #include <fmt/format.h>
@@ -66,6 +69,9 @@ void registerEconomy() {
         RewardDoubler::registerType();
         Rewards::registerType();
         DailyCheck::registerType();
+        Spinner::registerType();
+        rewardWheel::registerType();
+        wheelItem::registerType();
         engine::DataAssets::addKind<ShopRoot>(&isShopDatabase, {});
         engine::DataAssets::addKind<StoreItemsScriptableObject>(
             [](const std::filesystem::path& relative) {
