@@ -3,6 +3,7 @@
 #include "game/economy/Spinner.h"
 #include "game/economy/rewardWheel.h"
 #include "game/economy/wheelItem.h"
+#include "game/flow/Constant.h"
 #include "platform/tween/TweenComponents.h"
 #include "tests/game/economy/EconomyRig.h"
 
@@ -84,6 +85,13 @@ TEST_F(WheelTest, TheLastSegmentThePointerEnteredPaysItsName) {
     EXPECT_EQ(wallet.Coin_Change(), coins0 + 50);
     EXPECT_EQ(rig.message(), "You have earned 50 Coins");
     EXPECT_FALSE(wheelObject.activeSelf());
+
+    // The wheel's doubling pays the level just played once more by ad, not the spin.
+    Constant::CurrentSelectedLevel = 2;
+    wheel.DoubleTheReward();
+    const int before = wallet.Coin_Change();
+    ASSERT_TRUE(rig.payAd());
+    EXPECT_EQ(wallet.Coin_Change(), before + 20);
 }
 
 TEST_F(WheelTest, ASegmentNameThatIsNoNumberPaysNothingAndTheWheelStays) {
