@@ -15,6 +15,7 @@
 #include "engine/navigation/RegisterNavigation.h"
 #include "engine/navigation/SceneNavigation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RegisterRender.h"
@@ -68,6 +69,7 @@ void registerEverything() {
     kit::registerKit();
     engine::registerNavigation();
     engine::registerPhysics();
+    engine::registerPhysics2D();
     engine::registerRender();
     engine::NavSurface::setColliderReader(colliderBoxes);
     engine::Scenario::addContentChecker();
