@@ -36,10 +36,21 @@ TEST_F(RewardsScenario, LevelRewardCountsDoublesByAdAndPaysOnce) {
     EXPECT_EQ(Trace::find("ads", "grant").size(), 1u);
 }
 
-// Two daily claims a day apart count 250 and 500 coins (the calendar refuses the second on the first date);
-// the play-time unlock fires in the Story scene and opens the mini-level button of the mode menu.
+// A spin and its payout; two daily claims a day apart count 250 and 500 coins (the calendar refuses the
+// second on the first date); the play-time unlock fires in the Story scene and opens the mini-level button of
+// the mode menu.
 TEST_F(RewardsScenario, DailyClaimsADayApartAndThePlayTimeUnlock) {
     run("store_rewards.json");
+    // The wheel: the pointer starts on the 10 segment, the spin runs it through the segments in turn, and
+    // the claim pays the segment it came to rest on.
+    const auto contacts = rows("physics", "contact2d");
+    ASSERT_GE(contacts.size(), 2u);
+    const std::string prefix = "physics contact2d UIManager/Canvas/Popups/Rewards/Wheel/";
+    EXPECT_EQ(contacts.front(), prefix + "10 UIManager/Canvas/Popups/Rewards/Pointer");
+    const std::string last = contacts.back().substr(prefix.size());
+    const std::string segment = last.substr(0, last.find(' '));
+    EXPECT_EQ(rows("ui", "message Message Close You have earned"),
+              (std::vector<std::string>{"ui message Message Close You have earned " + segment + " Coins"}));
     EXPECT_EQ(rows("clock", ""),
               (std::vector<std::string>{"clock start 2026-01-01T09:00:00", "clock now 2026-01-02T09:00:15"}));
     EXPECT_EQ(rows("ui", "message Reward"),
