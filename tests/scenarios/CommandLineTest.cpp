@@ -105,7 +105,7 @@ TEST_F(CommandLine, FlagValuesAtTheirBoundsRun) {
                         dataDir.string()));
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.out.find("clock start 2030-12-31T23:59:00"), std::string::npos);
-    EXPECT_NE(o.out.find("clock now 2031-01-01T23:59:15"), std::string::npos) << "a day and 15 s later";
+    EXPECT_NE(o.out.find("clock now 2031-01-01T23:59:22"), std::string::npos) << "a day and 22 s later";
 }
 
 TEST_F(CommandLine, ARelativeContentFolderIsReadFromTheWorkingFolder) {

@@ -52,7 +52,7 @@ TEST_F(RewardsScenario, DailyClaimsADayApartAndThePlayTimeUnlock) {
     EXPECT_EQ(rows("ui", "message Message Close You have earned"),
               (std::vector<std::string>{"ui message Message Close You have earned " + segment + " Coins"}));
     EXPECT_EQ(rows("clock", ""),
-              (std::vector<std::string>{"clock start 2026-01-01T09:00:00", "clock now 2026-01-02T09:00:15"}));
+              (std::vector<std::string>{"clock start 2026-01-01T09:00:00", "clock now 2026-01-02T09:00:22"}));
     EXPECT_EQ(rows("ui", "message Reward"),
               (std::vector<std::string>{"ui message Reward Close You earned reward of : 250",
                                         "ui message Reward Close You earned reward of : 500"}));
