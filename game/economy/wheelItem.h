@@ -10,7 +10,8 @@ class wheelItem : public engine::Component {
 public:
     engine::Ref<rewardWheel> _rewardWheel;
 
-    // "wheelItem": _rewardWheel as a content field.
+    // "wheelItem": _rewardWheel as a content field; a segment name that is not a decimal integer is a
+    // content fault.
     static void registerType();
 
 protected:

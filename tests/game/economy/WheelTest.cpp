@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "game/economy/Spinner.h"
 #include "game/economy/rewardWheel.h"
 #include "game/economy/wheelItem.h"
@@ -107,7 +108,14 @@ TEST_F(WheelTest, ASegmentNameThatIsNoNumberPaysNothingAndTheWheelStays) {
         EXPECT_EQ(wallet.Coin_Change(), coins0);
         EXPECT_TRUE(wheelObject.activeSelf());
         EXPECT_FALSE(rig.payAd());
+        // The same name is a content fault.
+        std::vector<engine::ContentCheck> faults;
+        engine::Registry::find("wheelItem")->check(*bad.getComponent<wheelItem>(), faults);
+        EXPECT_EQ(faults.size(), 1u);
     }
+    std::vector<engine::ContentCheck> faults;
+    engine::Registry::find("wheelItem")->check(*segment("-20").getComponent<wheelItem>(), faults);
+    EXPECT_TRUE(faults.empty());
 }
 
 } // namespace
