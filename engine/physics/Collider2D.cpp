@@ -72,7 +72,22 @@ const std::vector<Collider2D*>& Collider2D::all() {
 
 void Collider2D::onEnable() {
     (void)registered;
+    const Rigidbody2D* body = entity().getComponent<Rigidbody2D>();
+    onBody_ = body && body->isActiveAndEnabled();
     live().push_back(this);
+}
+
+void Rigidbody2D::onEnable() {
+    mark(true);
+}
+
+void Rigidbody2D::onDisable() {
+    mark(false);
+}
+
+void Rigidbody2D::mark(bool on) const {
+    for (Collider2D* c : entity().getComponents<Collider2D>())
+        c->onBody_ = on;
 }
 
 void Collider2D::onDisable() {
@@ -133,14 +148,22 @@ Collider2D::Shape CircleCollider2D::localShape(glm::vec2 centre, glm::vec2 boxSi
 void Physics2D::contactPass() {
     std::vector<Entry> entries;
     entries.reserve(live().size());
+    // A collider that is neither a trigger nor on a body can only pair with one that is both: without
+    // such a one, plain colliders are not even laid out.
+    bool anyBoth = false;
+    for (const Collider2D* c : live())
+        anyBoth = anyBoth || (c->isTrigger && c->onBody());
     for (Collider2D* c : live()) {
+        const bool body = c->onBody();
+        if (!anyBoth && !c->isTrigger && !body)
+            continue;
         const auto shape = c->screenShape();
         if (!shape)
             continue;
         float ex = shape->circle ? shape->radius : extent(*shape, {1, 0});
         float ey = shape->circle ? shape->radius : extent(*shape, {0, 1});
         entries.push_back({c, *shape, shape->centre.x - ex, shape->centre.x + ex, shape->centre.y - ey,
-                           shape->centre.y + ey, c->entity().getComponent<Rigidbody2D>() != nullptr});
+                           shape->centre.y + ey, body});
     }
     // Sweep along x: only boxes whose x spans meet are tested.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.minX < b.minX; });

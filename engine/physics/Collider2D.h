@@ -38,12 +38,19 @@ public:
     // The enabled colliders, in the order they were enabled.
     static const std::vector<Collider2D*>& all();
 
+    // Whether an enabled Rigidbody2D sits on this object (kept up to date by both).
+    bool onBody() const { return onBody_; }
+
 protected:
     Collider2D() = default;
     void onEnable() override;
     void onDisable() override;
     // The unturned shape about `centre`, given the element's box size and canvas-to-screen scale.
     virtual Shape localShape(glm::vec2 centre, glm::vec2 boxSize, float scale) const = 0;
+
+private:
+    friend class Rigidbody2D;
+    bool onBody_ = false;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -72,6 +79,13 @@ protected:
 class Rigidbody2D : public Component {
 public:
     static void registerType();
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    void mark(bool on) const;
 };
 
 // The contact pass, run once per physics step once registerPhysics2D() installed it.

@@ -105,7 +105,13 @@ TEST_F(Collider2DTest, ShapesMeetOnlyWhereTheyOverlapAndOnlyWithATriggerAndABody
     other.addComponent<Rigidbody2D>();
     Physics2D::contactPass();
     EXPECT_EQ(heard().size(), 2u);
-    // A disabled collider takes no part.
+    // A body disabled no longer counts; a disabled collider takes no part.
+    other.getComponent<Rigidbody2D>()->setEnabled(false);
+    Physics2D::contactPass();
+    EXPECT_EQ(Physics2D::contactCount(), 0u);
+    other.getComponent<Rigidbody2D>()->setEnabled(true);
+    Physics2D::contactPass();
+    EXPECT_EQ(Physics2D::contactCount(), 1u);
     other.setActive(false);
     Physics2D::contactPass();
     EXPECT_EQ(Physics2D::contactCount(), 0u);
