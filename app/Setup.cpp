@@ -1,5 +1,6 @@
 #include "app/Setup.h"
 
+#include "app/ClockStep.h"
 #include "app/MessageStep.h"
 #include "app/PuzzleSteps.h"
 #include "app/window/WindowSteps.h"
@@ -10,10 +11,12 @@
 #include "engine/core/World.h"
 #include "engine/device/HttpClient.h"
 #include "engine/device/Network.h"
+#include "engine/device/WallClock.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/RegisterNavigation.h"
 #include "engine/navigation/SceneNavigation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RegisterRender.h"
@@ -27,18 +30,19 @@
 #include "game/flow/LoadNextScene.h"
 #include "game/flow/RegisterFlow.h"
 #include "game/flow/RegisterLevel.h"
-#include "game/scripting/RegisterScripting.h"
 #include "game/flow/RegisterTutorial.h"
 #include "game/player/RegisterPlayer.h"
-#include "game/services/RegisterPlacements.h"
 #include "game/puzzles/RegisterPuzzles.h"
+#include "game/scripting/RegisterScripting.h"
+#include "game/services/RegisterPlacements.h"
 #include "game/services/RegisterServices.h"
 #include "game/ui/RegisterUi.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/calendar/DailyCalendar.h"
 #include "platform/kit/RegisterKit.h"
-#include "platform/touch/RegisterTouch.h"
 #include "platform/outline/Outline.h"
+#include "platform/touch/RegisterTouch.h"
 #include "platform/tween/TweenComponents.h"
 
 namespace app {
@@ -65,10 +69,12 @@ void registerEverything() {
     engine::registerAudioComponents();
     tween::registerTweenComponents();
     touch::registerTouch();
+    calendar::registerCalendar();
     kit::registerKit();
     outline::Outline::registerType();
     engine::registerNavigation();
     engine::registerPhysics();
+    engine::registerPhysics2D();
     engine::registerRender();
     engine::NavSurface::setColliderReader(colliderBoxes);
     engine::Scenario::addContentChecker();
@@ -85,6 +91,7 @@ void registerEverything() {
     registerLevel();
     addMessageStep();
     addPuzzleSteps();
+    addClockStep();
     registerPlayer();
     registerPuzzles();
     registerTutorial();
@@ -99,6 +106,9 @@ void startProgram(const Options& options) {
     engine::Random::seed(options.seed);
     if (options.offline)
         engine::Network::setOffline(true);
+    engine::WallClock::useSystem(!options.headless);
+    engine::WallClock::setStart(engine::WallClock::parse(options.clock)
+                                    .value_or(*engine::WallClock::parse(engine::WallClock::DefaultStart)));
     // Headless runs repeat exactly: answers arrive at a fixed point of the frame, not when the wire says.
     engine::HttpClient::setWaitForResults(options.headless);
     ads::AdNetwork::setOverride(options.ads);

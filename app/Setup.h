@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace app {
 
@@ -16,6 +17,7 @@ struct Options {
     bool offline = false;                        // the network reads as unreachable
     bool headless = true;                        // no window: repeatable timing
     ads::AdOverride ads = ads::AdOverride::None; // how the simulated ad network serves every unit
+    std::string clock; // headless wall clock start, "YYYY-MM-DDTHH:MM:SS"; empty or unreadable: the default
 };
 
 // Registers every component type and content checker of the engine and the game. Idempotent.

@@ -6,6 +6,7 @@
 #include "engine/core/Reset.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/device/WallClock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenario/Scenario.h"
 #include "platform/analytics/Analytics.h"
@@ -192,6 +193,13 @@ int main(int argc, char** argv) {
     cli.add_option("--content", contentDir, "the content folder");
     cli.add_option("--seed", options.seed, "seed of the random source");
     cli.add_flag("--offline", options.offline, "play as if the network were unreachable");
+    cli.add_option("--clock", options.clock, "headless local date-time to start from, YYYY-MM-DDTHH:MM:SS")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return engine::WallClock::parse(text) ? std::string()
+                                                      : std::string("takes a date-time YYYY-MM-DDTHH:MM:SS");
+            },
+            "DATETIME"));
     std::string adsMode;
     cli.add_option("--ads", adsMode, "how the simulated ad network serves: fill, nofill or flaky")
         ->check(CLI::IsMember({"fill", "nofill", "flaky"}));

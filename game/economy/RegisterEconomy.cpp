@@ -1,14 +1,25 @@
 #include "game/economy/RegisterEconomy.h"
 
 #include "engine/content/DataAsset.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/TextureLibrary.h"
+#include "game/economy/ButtonUnlocker.h"
 #include "game/economy/ChapterButtons.h"
 #include "game/economy/CoinCounter.h"
+#include "game/economy/DailyCheck.h"
 #include "game/economy/EconomySystem.h"
 #include "game/economy/EconomySystemManager.h"
 #include "game/economy/LevelRequirements.h"
+#include "game/economy/RewardCounter.h"
+#include "game/economy/RewardDoubler.h"
+#include "game/economy/Rewards.h"
 #include "game/economy/ShopRoot.h"
+#include "game/economy/Spinner.h"
 #include "game/economy/StoreItemsScriptableObject.h"
+#include "game/economy/UnlockNotifier.h"
+#include "game/economy/UnlockType.h"
+#include "game/economy/rewardWheel.h"
+#include "game/economy/wheelItem.h"
 #include "game/flow/Constant.h"
 
 #include <fmt/format.h>
@@ -50,6 +61,17 @@ void registerEconomy() {
         CoinCounter::registerType();
         LevelRequirements::registerType();
         ChapterButtons::registerType();
+        engine::Registry::enumeration<UnlockType>(
+            std::vector<std::string>(UnlockTypeNames.begin(), UnlockTypeNames.end()));
+        UnlockNotifier::registerType();
+        ButtonUnlocker::registerType();
+        RewardCounter::registerType();
+        RewardDoubler::registerType();
+        Rewards::registerType();
+        DailyCheck::registerType();
+        Spinner::registerType();
+        rewardWheel::registerType();
+        wheelItem::registerType();
         engine::DataAssets::addKind<ShopRoot>(&isShopDatabase, {});
         engine::DataAssets::addKind<StoreItemsScriptableObject>(
             [](const std::filesystem::path& relative) {

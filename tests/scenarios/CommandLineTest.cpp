@@ -67,11 +67,19 @@ TEST_F(CommandLine, FlagValuesOutsideTheirBoundsGiveOneLineAndAFailure) {
         const char* named; // the flag the error line names
     };
     const Case cases[] = {
-        {"--frame-time NaN", "--frame-time"}, {"--frame-time 1e30", "--frame-time"},
-        {"--frame-time 0", "--frame-time"},   {"--frame-time -0.01", "--frame-time"},
-        {"--frame-time x", "--frame-time"},   {"--seconds NaN", "--seconds"},
-        {"--seconds inf", "--seconds"},       {"--seconds 1e400", "--seconds"},
-        {"--seconds 0", "--seconds"},         {"--seconds 86401", "--seconds"},
+        {"--frame-time NaN", "--frame-time"},
+        {"--frame-time 1e30", "--frame-time"},
+        {"--frame-time 0", "--frame-time"},
+        {"--frame-time -0.01", "--frame-time"},
+        {"--frame-time x", "--frame-time"},
+        {"--seconds NaN", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--seconds 1e400", "--seconds"},
+        {"--seconds 0", "--seconds"},
+        {"--seconds 86401", "--seconds"},
+        {"--clock 2026-02-30T09:00:00", "--clock"},
+        {"--clock yesterday", "--clock"},
+        {"--clock 2026-01-01T25:00:00", "--clock"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -92,6 +100,12 @@ TEST_F(CommandLine, FlagValuesAtTheirBoundsRun) {
     o = run(fmt::format("play --headless --seconds 0.001 --frame-time 1 --data-dir '{}'", dataDir.string()));
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.out.find("1.000 "), std::string::npos) << "one frame of 1 s ran";
+    o = run(fmt::format("run content/Scenarios/store_rewards.json --clock 2030-12-31T23:59:00 --ads fill "
+                        "--data-dir '{}'",
+                        dataDir.string()));
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("clock start 2030-12-31T23:59:00"), std::string::npos);
+    EXPECT_NE(o.out.find("clock now 2031-01-01T23:59:22"), std::string::npos) << "a day and 22 s later";
 }
 
 TEST_F(CommandLine, ARelativeContentFolderIsReadFromTheWorkingFolder) {

@@ -42,6 +42,7 @@ TEST_F(MenusToStory, TheMenusLeadIntoTheStorySceneBehindTheLoadingScreenAndBackH
         "8.033 ui menu MainMenu",
         "8.033 ui popup None",
         "8.533 ui click UIManager/Canvas/Menus/MainMenu/Play",
+        "8.533 ui interactable UIManager/Canvas/Menus/ModeSelection/MiniLevels false",
         "8.533 ui menu ModeSelection",
         "9.033 ui click UIManager/Canvas/Menus/ModeSelection/Story",
         "9.033 ui menu PlayerSelection",
