@@ -1,6 +1,9 @@
 #include "game/player/RegisterPlayer.h"
 
+#include "game/economy/EconomySystemManager.h"
+#include "game/player/EatItem.h"
 #include "game/player/EnergyDrink.h"
+#include "game/player/HealthManager.h"
 #include "game/player/PlayerControllerUI.h"
 #include "game/player/Stamina.h"
 #include "game/player/StaminaSlider.h"
@@ -14,7 +17,11 @@ void registerPlayer() {
         EnergyDrink::registerType();
         PlayerControllerUI::registerType();
         TouchSystem::registerType();
+        HealthManager::registerType();
+        EatItem::registerType();
         return true;
     }();
     (void)done;
+    // Program wiring: the wallet's rewarded extra life is the health revive.
+    EconomySystemManager::lifeEarned = &HealthManager::lifeEarned;
 }
