@@ -1,9 +1,14 @@
 #include "game/player/RegisterPlayer.h"
 
+#include "engine/core/Registry.h"
 #include "game/economy/EconomySystemManager.h"
+#include "game/player/Drag.h"
+#include "game/player/Drop.h"
 #include "game/player/EatItem.h"
 #include "game/player/EnergyDrink.h"
 #include "game/player/HealthManager.h"
+#include "game/player/InGameInventorySystem.h"
+#include "game/player/InventorySystem.h"
 #include "game/player/PlayerControllerUI.h"
 #include "game/player/Stamina.h"
 #include "game/player/StaminaSlider.h"
@@ -19,6 +24,13 @@ void registerPlayer() {
         TouchSystem::registerType();
         HealthManager::registerType();
         EatItem::registerType();
+        BagSystem::registerType();
+        InGameInventorySystem::registerType();
+        InGameInventorySystem::installKitHooks();
+        InventorySystem::registerType();
+        Drag::registerType();
+        Drop::registerType();
+        engine::Registry::enumeration<SlotType>({"Inventory", "Bag"});
         return true;
     }();
     (void)done;
