@@ -13,6 +13,7 @@
 #include "game/player/InGameInventorySystem.h"
 #include "game/player/ItemIcon.h"
 #include "game/player/SavedRecord.h"
+#include "game/player/SlotGrid.h"
 
 #include <fmt/format.h>
 
@@ -46,6 +47,7 @@ void BagSystem::createItemsSlots() {
         engine::Entity& slot = *made.roots.front();
         if (const float scale = slotScale(); scale > 0.0f)
             slot.transform().setLocalScale(glm::vec3(scale));
+        SlotGrid::place(slot, i, *area);
         ItemSlots.emplace_back(slot);
     }
 }

@@ -10,6 +10,7 @@
 #include "game/player/Drop.h"
 #include "game/player/ItemIcon.h"
 #include "game/player/SavedRecord.h"
+#include "game/player/SlotGrid.h"
 
 #include <fmt/format.h>
 
@@ -60,6 +61,7 @@ void InventorySystem::createSlot(engine::Entity* area, std::vector<engine::Ref<e
         return;
     }
     engine::Entity& slot = *made.roots.front();
+    SlotGrid::place(slot, Pos, *area);
     slots.emplace_back(slot);
     if (Drop* drop = slot.getComponent<Drop>()) {
         drop->SlotPosition = Pos;
