@@ -59,7 +59,7 @@ void Drag::onEndDrag(const engine::PointerEvent&) {
         }
         if (Drop* slot = drop.get())
             slot->filled = true;
-        engine::Trace::record("ui", fmt::format("return {}", entity().path()));
+        engine::Trace::record("ui", fmt::format("return {}", entity().name()));
     }
     if (engine::Image* image = thisImage.get())
         image->setRaycastTarget(true);

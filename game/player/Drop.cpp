@@ -31,7 +31,9 @@ void Drop::onDrop(const engine::PointerEvent& event) {
     icon->currentSlotType = currentSlotType;
     screen->UpdateSlot(int(currentSlotType), SlotPosition, dragged->name());
     filled = true;
-    engine::Trace::record("ui", fmt::format("drop {} {}", dragged->path(), entity().path()));
+    engine::Trace::record("ui",
+                          fmt::format("drop {} {} {}", dragged->name(),
+                                      currentSlotType == SlotType::Bag ? "Bag" : "Inventory", SlotPosition));
 }
 
 void Drop::registerType() {

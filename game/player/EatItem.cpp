@@ -10,8 +10,11 @@
 #include <fmt/format.h>
 
 void EatItem::onTrigger(engine::TriggerPhase phase, engine::Component& otherCollider) {
-    if (phase != engine::TriggerPhase::Enter || !otherCollider.entity().compareTag(Tags::Player))
-        return;
+    if (phase == engine::TriggerPhase::Enter && otherCollider.entity().compareTag(Tags::Player))
+        Eat();
+}
+
+void EatItem::Eat() {
     HealthManager* health = HealthManager::instance.get();
     if (!health) {
         engine::Log::error(
@@ -26,6 +29,7 @@ void EatItem::registerType() {
     engine::Registry::add<EatItem>("EatItem")
         .field("IncreaseValue", &EatItem::IncreaseValue)
         .field("Cost", &EatItem::Cost)
+        .operation("Eat", &EatItem::Eat)
         .check([](const EatItem& e, std::vector<engine::ContentCheck>& faults) {
             if (e.IncreaseValue < 0)
                 faults.push_back(

@@ -11,7 +11,10 @@ public:
     int IncreaseValue = 0; // hunger points restored [Limit: >= 0]
     int Cost = 0;          // coins charged [Limit: >= 0]
 
-    // "EatItem": IncreaseValue, Cost.
+    // Eats the food at once, as the player walking into it does; content may bind it (an interaction).
+    void Eat();
+
+    // "EatItem": IncreaseValue, Cost; Eat for content to bind.
     static void registerType();
 
 protected:

@@ -568,7 +568,7 @@ TEST(JsonRecord, SharedTextFaultsNameTheirPointerAndLeaveTheRecord) {
         const char* why;
     };
     for (const Case& c : std::vector<Case>{
-             {"not json", "1:1: "},
+             {"not json", "1:2: syntax error"},
              {"[1,2]", ": expected an object, found an array"},
              {R"({"StoreItem":[],"BagItems":[{"Name":3}]})", "/BagItems/0/Name: expected a string"},
              {R"({"BagItems":{"Name":"A"}})", "/BagItems: expected an array"},

@@ -167,7 +167,7 @@ TEST_F(InventoryTest, TheTwoRecordsShareInventoryData) {
     Prefs::setString("InventoryData", std::string("{") + Bought + "}");
     InventorySystem& s = screen();
     EXPECT_EQ(itemIn(s.InventoryItemSlots[0]), "Flashlight");
-    EXPECT_EQ(itemIn(s.InventoryItemSlots[4]), "CameraJammer");
+    EXPECT_EQ(itemIn(s.InventoryItemSlots[1]), "Lockpick");
     const std::string seeded = Prefs::getString("InventoryData");
     EXPECT_EQ(seeded.find(std::string("{") + Bought + ",\"Inventory\":[{\"Name\":\"Flashlight\"}"), 0u)
         << seeded;
