@@ -92,35 +92,27 @@ void BagSystem::LoadInventoryItem(const std::string&) {}
 
 void BagSystem::LoadBagItems() {
     decodeBagInventoryJson();
-    for (std::size_t i = 0; i < BagData.BagItems.size() && i < ItemSlots.size(); ++i) {
-        const std::string& name = BagData.BagItems[i].Name;
-        if (name.empty())
-            continue;
-        engine::Entity* slot = ItemSlots[i].get();
-        if (!slot)
-            continue;
-        // An icon still shown from an earlier opening stops the loading.
-        if (slot->transform().childCount() > 0)
-            return;
-        engine::Entity* icon = ItemIcon::make(SlotItemPrefab, *slot, name, slotScale(), owner());
-        if (!icon)
-            return;
-        if (auto* button = icon->getComponent<engine::Button>()) {
-            button->removeAllListeners();
-            engine::Ref<BagSystem> self(*this);
-            engine::Ref<engine::Entity> tapped(*icon);
-            const int position = int(i);
-            button->addListener([self, tapped, position] {
-                BagSystem* bag = self.get();
-                engine::Entity* item = tapped.get();
-                if (!bag || !item)
-                    return;
-                bag->LoadInventoryItem(item->name());
-                bag->RemoveItem(position);
-                bag->RemoveItemFormBag(*item);
-            });
-        }
-    }
+    std::vector<std::string> names;
+    for (const InventoryData& entry : BagData.BagItems)
+        names.push_back(entry.Name);
+    engine::Ref<BagSystem> self(*this);
+    ItemIcon::fill(names, ItemSlots, SlotItemPrefab, slotScale(), owner(),
+                   [self](engine::Entity&, engine::Entity& icon, int position) {
+                       auto* button = icon.getComponent<engine::Button>();
+                       if (!button)
+                           return;
+                       button->removeAllListeners();
+                       engine::Ref<engine::Entity> tapped(icon);
+                       button->addListener([self, tapped, position] {
+                           BagSystem* bag = self.get();
+                           engine::Entity* item = tapped.get();
+                           if (!bag || !item)
+                               return;
+                           bag->LoadInventoryItem(item->name());
+                           bag->RemoveItem(position);
+                           bag->RemoveItemFormBag(*item);
+                       });
+                   });
 }
 
 template <class T>

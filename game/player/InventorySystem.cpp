@@ -99,26 +99,17 @@ void InventorySystem::DecodeBagToJson() {
 void InventorySystem::loadItems(const std::vector<std::string>& names,
                                 std::vector<engine::Ref<engine::Entity>>& slots,
                                 const engine::ResourcePath& prefab, SlotType type) {
-    for (std::size_t i = 0; i < names.size() && i < slots.size(); ++i) {
-        if (names[i].empty())
-            continue;
-        engine::Entity* slot = slots[i].get();
-        if (!slot)
-            continue;
-        if (slot->transform().childCount() > 0)
-            return;
-        engine::Entity* icon = ItemIcon::make(prefab, *slot, names[i], 1.0f, Owner);
-        if (!icon)
-            return;
-        Drop* drop = slot->getComponent<Drop>();
-        if (drop)
-            drop->filled = true;
-        if (Drag* drag = icon->getComponent<Drag>()) {
-            drag->drop = drop ? engine::Ref<Drop>(*drop) : engine::Ref<Drop>();
-            drag->SlotPosition = int(i);
-            drag->currentSlotType = type;
-        }
-    }
+    ItemIcon::fill(names, slots, prefab, 1.0f, Owner,
+                   [type](engine::Entity& slot, engine::Entity& icon, int i) {
+                       Drop* drop = slot.getComponent<Drop>();
+                       if (drop)
+                           drop->filled = true;
+                       if (Drag* drag = icon.getComponent<Drag>()) {
+                           drag->drop = drop ? engine::Ref<Drop>(*drop) : engine::Ref<Drop>();
+                           drag->SlotPosition = i;
+                           drag->currentSlotType = type;
+                       }
+                   });
 }
 
 void InventorySystem::LoadInventoryItems() {

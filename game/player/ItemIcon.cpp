@@ -38,6 +38,23 @@ engine::Entity* ItemIcon::make(const engine::ResourcePath& prefab, engine::Entit
     return &icon;
 }
 
+void ItemIcon::fill(const std::vector<std::string>& names,
+                    const std::vector<engine::Ref<engine::Entity>>& slots, const engine::ResourcePath& prefab,
+                    float scale, std::string_view owner,
+                    const std::function<void(engine::Entity&, engine::Entity&, int)>& made) {
+    for (std::size_t i = 0; i < names.size() && i < slots.size(); ++i) {
+        engine::Entity* slot = slots[i].get();
+        if (names[i].empty() || !slot)
+            continue;
+        if (slot->transform().childCount() > 0)
+            return;
+        engine::Entity* icon = make(prefab, *slot, names[i], scale, owner);
+        if (!icon)
+            return;
+        made(*slot, *icon, int(i));
+    }
+}
+
 bool ItemIcon::exists(const std::string& name) {
     std::string error;
     return engine::TextureLibrary::load(picture(name), error) != nullptr;

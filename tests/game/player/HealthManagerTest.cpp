@@ -39,6 +39,17 @@ protected:
         return h;
     }
 
+    // The message box's shown buttons.
+    std::string buttons() const {
+        std::string shown;
+        for (const auto& [name, button] :
+             {std::pair{"Yes", &rig.menus.box.Yes}, std::pair{"No", &rig.menus.box.No},
+              std::pair{"Close", &rig.menus.box.Close}})
+            if ((*button)->activeSelf())
+                shown += (shown.empty() ? "" : " ") + std::string(name);
+        return shown;
+    }
+
     // Steps to `seconds` of game time since the manager's start, in half seconds.
     void until(float& clock, float seconds) {
         while (clock + 0.25f < seconds) {
@@ -57,9 +68,7 @@ TEST_F(HealthManagerTest, WarnsAt240SecondsOffersTheReviveAt300AndDeclinedFailsT
     until(clock, 240.0f);
     EXPECT_EQ(h.PlayerHelth.Hunger.CurrentAmount, 20.0f);
     EXPECT_EQ(rig.message(), MessageTexts::HungerWarning);
-    EXPECT_FALSE(rig.menus.box.Yes->activeSelf());
-    EXPECT_FALSE(rig.menus.box.No->activeSelf());
-    EXPECT_TRUE(rig.menus.box.Close->activeSelf());
+    EXPECT_EQ(buttons(), "Close");
     EXPECT_FLOAT_EQ(bar.fillAmount(), 0.2f);
     rig.menus.box.ActionButtonOK_Close();
 
@@ -69,9 +78,7 @@ TEST_F(HealthManagerTest, WarnsAt240SecondsOffersTheReviveAt300AndDeclinedFailsT
     until(clock, 300.0f);
     EXPECT_EQ(h.PlayerHelth.Hunger.CurrentAmount, 0.0f);
     EXPECT_EQ(rig.message(), MessageTexts::Revive);
-    EXPECT_TRUE(rig.menus.box.Yes->activeSelf());
-    EXPECT_TRUE(rig.menus.box.No->activeSelf());
-    EXPECT_FALSE(rig.menus.box.Close->activeSelf());
+    EXPECT_EQ(buttons(), "Yes No");
     const auto hunger = Trace::find("player", "hunger");
     ASSERT_EQ(hunger.size(), 100u);
     EXPECT_NE(hunger.front().find("player hunger 99"), std::string::npos);
