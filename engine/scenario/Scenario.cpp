@@ -139,7 +139,7 @@ std::string moveStep(const Value& step) {
     if (!e)
         return error;
     const Value* to = step.member("to");
-    glm::vec3 target;
+    glm::vec3 target{0.0f};
     if (!to || !Codec<glm::vec3>::read(*to, target, nullptr))
         return "\"to\" must be [x, y, z]";
     const Value* speed = step.member("speed");
