@@ -119,6 +119,27 @@ std::size_t Transform::siblingIndex() const {
     return std::size_t(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
+namespace {
+// "Name[i]": the i-th child named Name, from 0 in child order (siblings made from one template).
+const Transform* nthNamed(const std::vector<Transform*>& children, std::string_view step) {
+    const auto open = step.rfind('[');
+    if (open == std::string_view::npos || step.size() < open + 3 || step.back() != ']')
+        return nullptr;
+    const std::string_view base = step.substr(0, open);
+    const std::string_view digits = step.substr(open + 1, step.size() - open - 2);
+    std::size_t index = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9' || index > 100000)
+            return nullptr;
+        index = index * 10 + std::size_t(c - '0');
+    }
+    for (Transform* child : children)
+        if (child->entity().name() == base && index-- == 0)
+            return child;
+    return nullptr;
+}
+} // namespace
+
 Transform* Transform::find(std::string_view path) const {
     const Transform* at = this;
     while (!path.empty()) {
@@ -131,6 +152,8 @@ Transform* Transform::find(std::string_view path) const {
                 next = child;
                 break;
             }
+        if (!next)
+            next = nthNamed(at->children_, name);
         if (!next)
             return nullptr;
         at = next;

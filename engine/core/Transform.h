@@ -64,7 +64,8 @@ public:
     Transform& child(std::size_t index) const { return *children_[index]; }
     const std::vector<Transform*>& children() const { return children_; }
     std::size_t siblingIndex() const;
-    // A descendant by "A/B/C" path of names, or nullptr.
+    // A descendant by "A/B/C" path of names, or nullptr. A step "Name[i]" with no child of exactly that
+    // name picks the i-th child named Name, from 0 in child order.
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;
 

@@ -17,7 +17,6 @@
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
-#include <array>
 #include <fmt/format.h>
 #include <limits>
 #include <optional>
@@ -34,8 +33,8 @@ constexpr std::int64_t RiseFactor = 4;
 constexpr std::int64_t FallSteps = 50;
 constexpr int ChapterGems = 50;
 
-// The members of "InventoryData" that belong to the bought-items record; others are another record's.
-constexpr std::array<std::string_view, 2> BoughtMembers{"StoreItem", "PlayerSelectionItems"};
+// Where a writer keeps the first saved text it could not read before replacing its members.
+constexpr std::string_view CorruptInventoryKey = "InventoryData.corrupt";
 
 // The stored int, or nothing when the key is absent or holds another type (the store then answers the
 // default: two defaults tell a stored value from one). One read in the usual case: the balance is read on
@@ -335,37 +334,17 @@ void EconomySystemManager::Init() {
 
 void EconomySystemManager::DecodeInventoryFromJson(std::function<void()> OnComplete) {
     playerPref::loadData();
-    if (playerPref::InventoryData.empty()) {
-        Init();
-        playerPref::InventoryData = engine::toJson(playerBoughtItems);
-        playerPref::saveData();
-    }
     std::string why;
-    std::optional<engine::Value> stored = engine::recordValue(playerPref::InventoryData, &why);
-    std::optional<PlayerBoughtItems> record;
-    if (stored && stored->isObject()) {
-        // Only this record's members: the inventory record keeps its own in the same text.
-        engine::Value::Object own;
-        for (const auto& [name, member] : stored->asObject())
-            if (std::find(BoughtMembers.begin(), BoughtMembers.end(), name) != BoughtMembers.end())
-                own.emplace_back(name, member);
-        engine::Value mine(std::move(own));
-        PlayerBoughtItems read;
-        engine::RecordErrors errors;
-        if (engine::Codec<PlayerBoughtItems>::read(mine, read, &errors) && !errors.any())
-            record = std::move(read);
-        else
-            why = errors.first();
-    } else if (stored) {
-        why = fmt::format("expected an object, found {}", stored->typeName());
-    }
-    if (record) {
-        playerBoughtItems = std::move(*record);
-    } else {
+    const engine::SharedRead read = engine::readShared(playerPref::InventoryData, playerBoughtItems, &why);
+    if (read != engine::SharedRead::Read)
+        Init();
+    if (read == engine::SharedRead::Absent) {
+        playerPref::InventoryData = engine::writeShared(playerPref::InventoryData, playerBoughtItems);
+        playerPref::saveData();
+    } else if (read == engine::SharedRead::Fault) {
         engine::Log::error(fmt::format("EconomySystemManager: saved \"InventoryData\" is not a bought-items "
                                        "record ({}); starting from an empty one, the saved text is kept",
                                        why));
-        Init();
     }
     if (OnComplete)
         OnComplete();
@@ -373,20 +352,11 @@ void EconomySystemManager::DecodeInventoryFromJson(std::function<void()> OnCompl
 
 void EconomySystemManager::EncodeInventoryToJson() {
     playerPref::loadData();
-    if (playerPref::InventoryData.empty())
-        Init();
-    const engine::Value mine = engine::Codec<PlayerBoughtItems>::write(playerBoughtItems);
-    std::optional<engine::Value> stored = engine::recordValue(playerPref::InventoryData, nullptr);
-    engine::Value::Object merged;
-    if (stored && stored->isObject())
-        for (auto& [name, member] : stored->asObject())
-            if (std::find(BoughtMembers.begin(), BoughtMembers.end(), name) == BoughtMembers.end())
-                merged.emplace_back(name, std::move(member));
-    // This record's members first, in their order; the others keep theirs after them.
-    engine::Value::Object out = mine.asObject();
-    for (auto& member : merged)
-        out.push_back(std::move(member));
-    playerPref::InventoryData = engine::recordText(engine::Value(std::move(out)));
+    PlayerBoughtItems stored;
+    if (engine::readShared(playerPref::InventoryData, stored) == engine::SharedRead::Fault &&
+        !engine::Prefs::hasKey(CorruptInventoryKey))
+        engine::Prefs::setString(CorruptInventoryKey, playerPref::InventoryData);
+    playerPref::InventoryData = engine::writeShared(playerPref::InventoryData, playerBoughtItems);
     playerPref::saveData();
 }
 

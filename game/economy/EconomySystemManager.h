@@ -85,12 +85,15 @@ public:
     // is enabled). A button already recorded is hidden and not charged.
     void UnlocChapter(engine::Entity* currentButton);
 
-    // Reloads the saved-data cache and reads playerBoughtItems from "InventoryData" (storing a fresh
-    // record first when the slot is empty); then runs `OnComplete` (may be empty). A slot that does not
-    // hold a bought-items record gives a fresh live record, one error line, and the stored text untouched.
+    // Reloads the saved-data cache and reads playerBoughtItems from its members of "InventoryData" (storing
+    // a fresh record's members first when the text has none of them); then runs `OnComplete` (may be
+    // empty). A text that is not JSON, not an object, or whose own members have another shape gives a fresh
+    // live record, one error line, and the stored text untouched.
     void DecodeInventoryFromJson(std::function<void()> OnComplete);
-    // Writes playerBoughtItems into "InventoryData", keeping the slot's other members (the inventory
-    // record shares it), and saves the cache.
+    // Writes playerBoughtItems into its members of "InventoryData" (replaced in place, appended when
+    // absent), keeping the text's other members (the inventory record shares it), and saves the cache.
+    // A text whose own members could not be read is first copied to "InventoryData.corrupt", unless that
+    // key already holds a copy.
     void EncodeInventoryToJson();
     // Replaces the live record with a fresh one.
     void Init();

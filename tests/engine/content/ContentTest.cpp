@@ -525,5 +525,64 @@ TEST(JsonRecord, WritesTheExactShapeAndRefusesOtherShapes) {
     EXPECT_FALSE(fromJson<Bag>("", &why));
 }
 
+struct Bought {
+    std::vector<BagItem> StoreItem;
+    std::vector<BagItem> PlayerSelectionItems;
+    static void describe(Fields<Bought>& f) {
+        f("StoreItem", &Bought::StoreItem)("PlayerSelectionItems", &Bought::PlayerSelectionItems);
+    }
+};
+
+TEST(JsonRecord, SharedTextsReadAndWriteOnlyTheirOwnMembers) {
+    const std::string both = R"({"StoreItem":[{"Name":"Map"}],"BagItems":[{"Name":"A"}]})";
+    Bag bag;
+    Bought bought;
+    EXPECT_EQ(readShared(both, bag), SharedRead::Read);
+    ASSERT_EQ(bag.BagItems.size(), 1u);
+    EXPECT_EQ(bag.BagItems[0].Name, "A");
+    EXPECT_EQ(readShared(both, bought), SharedRead::Read);
+    ASSERT_EQ(bought.StoreItem.size(), 1u);
+    EXPECT_TRUE(bought.PlayerSelectionItems.empty());
+
+    // In place, the absent member appended, the other record's member untouched.
+    bought.PlayerSelectionItems.push_back({"Female"});
+    const std::string written = writeShared(both, bought);
+    EXPECT_EQ(written, R"({"StoreItem":[{"Name":"Map"}],"BagItems":[{"Name":"A"}],)"
+                       R"("PlayerSelectionItems":[{"Name":"Female"}]})");
+    bag.BagItems[0].Name = "";
+    EXPECT_EQ(writeShared(written, bag), R"({"StoreItem":[{"Name":"Map"}],"BagItems":[{"Name":""}],)"
+                                         R"("PlayerSelectionItems":[{"Name":"Female"}]})");
+    // Alone, each text is exactly its record's shape.
+    EXPECT_EQ(writeShared("", bag), toJson(bag));
+
+    // "Empty" is per record: the other's members alone leave this one absent and `out` as it was.
+    Bag untouched{{{"Keep"}}};
+    EXPECT_EQ(readShared(R"({"StoreItem":[]})", untouched), SharedRead::Absent);
+    EXPECT_EQ(readShared("", untouched), SharedRead::Absent);
+    EXPECT_EQ(untouched.BagItems[0].Name, "Keep");
+}
+
+TEST(JsonRecord, SharedTextFaultsNameTheirPointerAndLeaveTheRecord) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"not json", "1:2: syntax error"},
+             {"[1,2]", ": expected an object, found an array"},
+             {R"({"StoreItem":[],"BagItems":[{"Name":3}]})", "/BagItems/0/Name: expected a string"},
+             {R"({"BagItems":{"Name":"A"}})", "/BagItems: expected an array"},
+         }) {
+        Bag bag{{{"Keep"}}};
+        std::string why;
+        EXPECT_EQ(readShared(c.text, bag, &why), SharedRead::Fault) << c.text;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << " -> " << why;
+        EXPECT_EQ(bag.BagItems[0].Name, "Keep");
+    }
+    // A text that is no object is replaced by the record alone; an object keeps its other members.
+    EXPECT_EQ(writeShared("[1,2]", Bag{{{"A"}}}), R"({"BagItems":[{"Name":"A"}]})");
+    EXPECT_EQ(writeShared(R"({"BagItems":5,"X":1})", Bag{{{"A"}}}), R"({"BagItems":[{"Name":"A"}],"X":1})");
+}
+
 } // namespace
 } // namespace engine

@@ -339,6 +339,24 @@ TEST_F(LifecycleTest, DestroyImmediateOfManyTearsDownTheLiveOnesInOrderAndLeaves
     EXPECT_EQ(world.entities()[1].get(), &kept);
     world.step(0);
     EXPECT_EQ(world.entities().size(), 1u);
+
+TEST_F(LifecycleTest, APathStepNameIndexPicksTheIthSameNamedSibling) {
+    Entity& grid = world.createEntity("Grid");
+    Entity& a = world.createEntity("Slot", &grid);
+    world.createEntity("Other", &grid);
+    Entity& b = world.createEntity("Slot", &grid);
+    Entity& icon = world.createEntity("Icon", &b);
+    EXPECT_EQ(world.findByPath("Grid/Slot"), &a);
+    EXPECT_EQ(world.findByPath("Grid/Slot[0]"), &a);
+    EXPECT_EQ(world.findByPath("Grid/Slot[1]/Icon"), &icon)
+        << "a child named exactly so wins only at its own step";
+    EXPECT_EQ(world.findByPath("Grid/Slot[2]"), nullptr);
+    for (const char* bad :
+         {"Grid/Slot[]", "Grid/Slot[x]", "Grid/Slot[-1]", "Grid/Slot[99999999999999999999]", "Grid/[0]"})
+        EXPECT_EQ(world.findByPath(bad), nullptr) << bad;
+    // A child named exactly so comes first.
+    Entity& literal = world.createEntity("Slot[1]", &grid);
+    EXPECT_EQ(world.findByPath("Grid/Slot[1]"), &literal);
 }
 
 } // namespace

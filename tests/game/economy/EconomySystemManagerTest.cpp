@@ -284,10 +284,11 @@ TEST_F(EconomySystemManagerTest, TheBoughtRecordSharesItsSlotAndSurvivesABrokenT
     m.playerBoughtItems.PlayerSelectionItems.push_back(EconomyRig::item("Female", 200, 0));
     m.EncodeInventoryToJson();
     const std::string written = Prefs::getString("InventoryData");
-    EXPECT_EQ(written.substr(0, 13), R"({"StoreItem":)");
+    // Own members replaced in place, the absent one appended, the other record's member where it was.
+    EXPECT_EQ(written.substr(0, 48), R"({"InventoryItems":[{"Name":"Key"}],"StoreItem":[)");
+    EXPECT_NE(written.find(R"(}],"PlayerSelectionItems":[{"ID":"Female")"), std::string::npos);
     EXPECT_NE(written.find(R"("ItemImage":null,"ImageColor":{"r":1.0,"g":1.0,"b":1.0,"a":1.0}})"),
               std::string::npos);
-    EXPECT_NE(written.find(R"("InventoryItems":[{"Name":"Key"}])"), std::string::npos);
     m.DecodeInventoryFromJson({});
     EXPECT_EQ(m.playerBoughtItems.PlayerSelectionItems.size(), 1u);
 
@@ -302,9 +303,27 @@ TEST_F(EconomySystemManagerTest, TheBoughtRecordSharesItsSlotAndSurvivesABrokenT
         EXPECT_EQ(Prefs::getString("InventoryData"), broken);
         EXPECT_EQ(engine::Log::errorCount(), 1u) << broken;
     }
+    // The writer keeps the text it could not read once, under a new key, before replacing it.
+    EXPECT_FALSE(Prefs::hasKey("InventoryData.corrupt"));
     m.playerBoughtItems.StoreItem.push_back(EconomyRig::item("Map", 10, 0));
     m.EncodeInventoryToJson();
     EXPECT_EQ(Prefs::getString("InventoryData").substr(0, 20), R"({"StoreItem":[{"ID":)");
+    EXPECT_EQ(Prefs::getString("InventoryData.corrupt"), "[1,2]");
+    Prefs::setString("InventoryData", "{\"StoreItem\":5}");
+    m.EncodeInventoryToJson();
+    EXPECT_EQ(Prefs::getString("InventoryData.corrupt"), "[1,2]");
+}
+
+TEST_F(EconomySystemManagerTest, AFirstStartAddsItsMembersBesideTheInventorysOwn) {
+    // The inventory's members alone are "empty" for this record: its own are appended, theirs kept.
+    playerPref::InventoryData = R"({"Inventory":[{"Name":"Key"}]})";
+    playerPref::saveData();
+    EconomySystemManager& m = rig.wallet();
+    EXPECT_TRUE(m.playerBoughtItems.StoreItem.empty());
+    EXPECT_EQ(Prefs::getString("InventoryData"),
+              R"({"Inventory":[{"Name":"Key"}],"StoreItem":[],"PlayerSelectionItems":[]})");
+    for (const auto& line : engine::Log::lines())
+        EXPECT_EQ(line.text.find("InventoryData"), std::string::npos) << line.text;
 }
 
 } // namespace
