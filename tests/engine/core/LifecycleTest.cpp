@@ -339,6 +339,7 @@ TEST_F(LifecycleTest, DestroyImmediateOfManyTearsDownTheLiveOnesInOrderAndLeaves
     EXPECT_EQ(world.entities()[1].get(), &kept);
     world.step(0);
     EXPECT_EQ(world.entities().size(), 1u);
+}
 
 TEST_F(LifecycleTest, APathStepNameIndexPicksTheIthSameNamedSibling) {
     Entity& grid = world.createEntity("Grid");
