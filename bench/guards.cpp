@@ -9,6 +9,7 @@
 // and the Detour crowd through NavCrowd. Reports microseconds per guard per frame; goals: at most 1.25x
 // the direct calls at every count, and the cost per guard at 1,000 within 1.3x of the cost at 10.
 
+#include "bench/support/GuardGrid.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Trace.h"
@@ -35,33 +36,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kFixedStep = 0.02f;
-constexpr float kSpacing = 4.0f; // between the guards' posts [Units: metres]
-constexpr float kDetection = 4.0f;
-constexpr float kStopping = 0.3f;
-constexpr float kReach = kStopping + 1.0f; // a waypoint counts as reached this close
-constexpr int kGuardLayer = 9;
-constexpr int kWarmUpFrames = 120;
-
-// Guards on a square grid of posts, each patrolling a triangle around its post; the detection radius
-// reaches the neighbours' colliders, so every query finds some.
-struct Layout {
-    explicit Layout(int guards) : side(int(std::ceil(std::sqrt(float(guards))))) {
-        for (int i = 0; i < guards; ++i) {
-            const glm::vec3 post{(float(i % side) - float(side - 1) / 2) * kSpacing, 0,
-                                 (float(i / side) - float(side - 1) / 2) * kSpacing};
-            posts.push_back(post);
-            paths.push_back(
-                {post + glm::vec3(-1, 0, -1), post + glm::vec3(1, 0, -1), post + glm::vec3(1, 0, 1)});
-        }
-    }
-    float floorSize() const { return float(side) * kSpacing + 4.0f; }
-
-    int side;
-    std::vector<glm::vec3> posts;
-    std::vector<std::array<glm::vec3, 3>> paths;
-};
+using namespace bench;
 
 // The game's side: guards made of the engine's components in the world, stepped a whole frame at a time.
 struct ThroughEnemyAI {

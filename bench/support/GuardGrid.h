@@ -47,7 +47,7 @@ struct Layout {
 };
 
 // Seconds of one frame per guard, shown with a unit prefix ("3.1u" is 3.1 microseconds).
-void report(benchmark::State& state, int guards) {
+inline void report(benchmark::State& state, int guards) {
     state.counters["per_guard_frame"] = benchmark::Counter(
         double(guards), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
