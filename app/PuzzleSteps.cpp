@@ -70,9 +70,10 @@ std::string tapText(const engine::Value& step) {
     const engine::Value* keys = step.member("keys");
     if (!keys || !keys->isString() || keys->asString().find("{}") == std::string::npos)
         return "\"tapText\" takes \"keys\": an element path with {} where each character goes";
+    const std::string& pattern = keys->asString();
+    const std::size_t at = pattern.find("{}");
     for (char c : text->text()) {
-        std::string path = keys->asString();
-        path.replace(path.find("{}"), 2, std::string(1, c));
+        const std::string path = pattern.substr(0, at) + c + pattern.substr(at + 2);
         if (!engine::ScriptedInput::tapElement(path))
             return fmt::format("\"tapText\": no element \"{}\" for the character '{}'", path, c);
     }
