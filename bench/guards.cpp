@@ -95,14 +95,7 @@ struct Direct {
     };
 
     explicit Direct(const Layout& layout) : layout(layout) {
-        engine::NavGeometry geometry;
-        geometry.name = "Guards";
-        geometry.boxes.push_back(
-            engine::NavBox{{0, -0.5f, 0}, {layout.floorSize() / 2, 0.5f, layout.floorSize() / 2}});
-        engine::NavBuildResult built = engine::NavMesh::build(geometry);
-        if (!built)
-            throw std::runtime_error(built.error);
-        crowd = std::make_unique<engine::NavCrowd>(built.mesh, engine::SceneNavigation::crowdCapacity);
+        crowd = std::make_unique<engine::NavCrowd>(floorMesh(layout), engine::SceneNavigation::crowdCapacity);
 
         engine::ColliderDesc floorDesc;
         floorDesc.size = {layout.floorSize(), 1, layout.floorSize()};

@@ -12,6 +12,7 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,6 +47,18 @@ struct Layout {
     std::vector<std::array<glm::vec3, 3>> paths;
 };
 
+// The navmesh of the layout's floor, built directly from its box.
+inline std::shared_ptr<engine::NavMesh> floorMesh(const Layout& layout) {
+    engine::NavGeometry geometry;
+    geometry.name = "Guards";
+    geometry.boxes.push_back(
+        engine::NavBox{{0, -0.5f, 0}, {layout.floorSize() / 2, 0.5f, layout.floorSize() / 2}});
+    engine::NavBuildResult built = engine::NavMesh::build(geometry);
+    if (!built)
+        throw std::runtime_error(built.error);
+    return built.mesh;
+}
+
 // Seconds of one frame per guard, shown with a unit prefix ("3.1u" is 3.1 microseconds).
 inline void report(benchmark::State& state, int guards) {
     state.counters["per_guard_frame"] = benchmark::Counter(
@@ -57,14 +70,7 @@ inline void report(benchmark::State& state, int guards) {
 inline void runDirectGuards(benchmark::State& state, int guards, bool everyFrame) {
     const Layout layout(guards);
 
-    engine::NavGeometry geometry;
-    geometry.name = "Guards";
-    geometry.boxes.push_back(
-        engine::NavBox{{0, -0.5f, 0}, {layout.floorSize() / 2, 0.5f, layout.floorSize() / 2}});
-    engine::NavBuildResult built = engine::NavMesh::build(geometry);
-    if (!built)
-        throw std::runtime_error(built.error);
-    engine::NavCrowd crowd(built.mesh, engine::SceneNavigation::crowdCapacity); // as the scene's crowd
+    engine::NavCrowd crowd(floorMesh(layout), engine::SceneNavigation::crowdCapacity); // as the scene's crowd
 
     engine::PhysicsWorld physics;
     engine::ColliderDesc floorDesc;
