@@ -8,15 +8,12 @@
 #include "engine/device/Network.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenario/Scenario.h"
+#include "tests/support/TempContent.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace engine {
 namespace {
-
-namespace fs = std::filesystem;
 
 class Fetcher : public Component {
 public:
@@ -38,25 +35,16 @@ protected:
                                         true);
         (void)registered;
         HttpClient::setWaitForResults(true);
-        dir = fs::temp_directory_path() / ("stealth-netsteps-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        previousRoot = Content::root();
-        Content::setRoot(dir);
-        std::ofstream(dir / "scene.json")
-            << R"({"objects": [{"name": "F", "components": [{"type": "Fetcher"}]}]})";
+        content.write("scene.json", R"({"objects": [{"name": "F", "components": [{"type": "Fetcher"}]}]})");
         // No default route: a run with an http table reads its own network, reachable, all the same.
-        std::ofstream(dir / "route") << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n";
-        Network::setRouteTable(dir / "route");
-    }
-    void TearDown() override {
-        Content::setRoot(previousRoot);
-        fs::remove_all(dir);
+        content.write("route", "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n");
+        Network::setRouteTable(content.dir() / "route");
     }
     std::optional<Scenario::Settings> read(const std::string& text, ContentFaults& faults) {
-        std::ofstream(dir / "s.json") << text;
-        return Scenario::read(dir / "s.json", faults);
+        content.write("s.json", text);
+        return Scenario::read(content.dir() / "s.json", faults);
     }
-    fs::path dir, previousRoot;
+    TempContent content;
 };
 
 TEST_F(NetworkSteps, TheTableAnswersAfterItsDelayAndOfflineSwitchesMidRun) {

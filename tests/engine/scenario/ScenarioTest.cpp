@@ -7,16 +7,13 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scenario/InputSteps.h"
+#include "tests/support/TempContent.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace engine {
 namespace {
-
-namespace fs = std::filesystem;
 
 class Counter : public Component {
 public:
@@ -37,22 +34,15 @@ protected:
             addInputSteps();
             registered = true;
         }
-        dir = fs::temp_directory_path() / ("stealth-scenario-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        previousRoot = Content::root();
-        Content::setRoot(dir);
-        std::ofstream(dir / "scene.json")
-            << R"({"objects": [{"name": "Box", "components": [{"type": "Counter"}]}, {"name": "Walker"}]})";
-    }
-    void TearDown() override {
-        Content::setRoot(previousRoot);
-        fs::remove_all(dir);
+        content.write(
+            "scene.json",
+            R"({"objects": [{"name": "Box", "components": [{"type": "Counter"}]}, {"name": "Walker"}]})");
     }
     std::optional<Scenario::Settings> read(const std::string& text, ContentFaults& faults) {
-        std::ofstream(dir / "s.json") << text;
-        return Scenario::read(dir / "s.json", faults);
+        content.write("s.json", text);
+        return Scenario::read(content.dir() / "s.json", faults);
     }
-    fs::path dir, previousRoot;
+    TempContent content;
 };
 
 TEST_F(ScenarioTest, StepsRunInOrderAtTheirGameTimes) {

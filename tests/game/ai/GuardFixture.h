@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "game/ai/EnemyAI.h"
 #include "game/ai/RegisterAi.h"
+#include "tests/support/StandInPlayer.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -66,16 +67,7 @@ public:
         return ai;
     }
 
-    engine::Entity& player(glm::vec3 at) {
-        engine::Entity& e = world.createEntity("Player");
-        e.setTag("Player");
-        e.setLayer(playerLayer);
-        e.transform().setPosition(at);
-        auto& capsule = e.addComponent<engine::CharacterController>();
-        capsule.setRadius(0.4f);
-        capsule.setHeight(1.8f);
-        return e;
-    }
+    engine::Entity& player(glm::vec3 at) { return standInPlayer(world, at, playerLayer); }
 
     // Waypoints under one parent, in hierarchy order.
     engine::Entity& path(const std::string& name, const std::vector<glm::vec3>& points) {

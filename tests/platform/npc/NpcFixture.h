@@ -10,6 +10,7 @@
 #include "platform/npc/GuardController.h"
 #include "platform/npc/NpcPlayer.h"
 #include "platform/npc/RegisterNpc.h"
+#include "tests/support/StandInPlayer.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -54,13 +55,7 @@ public:
     }
 
     engine::Entity& player(glm::vec3 at) {
-        engine::Entity& e = world.createEntity("Player");
-        e.setTag("Player");
-        e.setLayer(playerLayer);
-        e.transform().setPosition(at);
-        auto& capsule = e.addComponent<engine::CharacterController>();
-        capsule.setRadius(0.4f);
-        capsule.setHeight(1.8f);
+        engine::Entity& e = standInPlayer(world, at, playerLayer);
         e.addComponent<npc::NpcPlayer>();
         return e;
     }
