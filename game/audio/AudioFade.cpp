@@ -13,8 +13,8 @@ engine::Task AudioFade::ramp(engine::Ref<engine::AudioSource> source, float dura
         co_return;
     const float start = s->volume();
     if (engine::Trace::keeps())
-        engine::Trace::record("sound",
-                              fmt::format("fade {} {} {} {}", s->entity().path(), start, targetVolume, duration));
+        engine::Trace::record(
+            "sound", fmt::format("fade {} {} {} {}", s->entity().path(), start, targetVolume, duration));
     float elapsed = 0;
     while (elapsed < duration) {
         elapsed += engine::Time::deltaTime();

@@ -14,7 +14,8 @@ constexpr float kTrackVolume = 0.1f;
 
 void Background3dAudio::onCreate() {
     if (bgMusics.empty())
-        engine::Log::error(fmt::format("Background3dAudio {}: bgMusics is empty; no music plays", entity().path()));
+        engine::Log::error(
+            fmt::format("Background3dAudio {}: bgMusics is empty; no music plays", entity().path()));
 }
 
 void Background3dAudio::onEnable() {

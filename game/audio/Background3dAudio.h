@@ -30,10 +30,11 @@ public:
     // StopBgMusic: a cross-fade to volume 0 that leaves track 0 playing from its start. [Units: s]
     void StopBGMusic(float _delay);
     // Starts the cross-fade on `audioSource` as a sequence of this component and returns at once.
-    void Fade(engine::Ref<engine::AudioSource> audioSource, float duration, float targetVolume, int _newClipIndex,
-              float _startingTime);
+    void Fade(engine::Ref<engine::AudioSource> audioSource, float duration, float targetVolume,
+              int _newClipIndex, float _startingTime);
     // The volume ramp (AudioFade::ramp), to await inside a sequence.
-    static engine::Task StartFade(engine::Ref<engine::AudioSource> audioSource, float duration, float targetVolume);
+    static engine::Task StartFade(engine::Ref<engine::AudioSource> audioSource, float duration,
+                                  float targetVolume);
 
     // "Background3dAudio": bgSource, bgMusics, canPlayOnStart; SetBgAudio is driven by the hub only,
     // StopBGMusic may also be bound.

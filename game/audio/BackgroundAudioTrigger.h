@@ -11,10 +11,10 @@
 // The volume needs a trigger collider, and the entering object a body, as every trigger does.
 class BackgroundAudioTrigger : public engine::Component {
 public:
-    int newBgClipID = 0;               // track index
-    float startingTime = 0;            // [Units: s] into the track
-    float delay = 0.1f;                // [Units: s] fade duration
-    std::string detectedTag;           // the tag that fires the trigger
+    int newBgClipID = 0;     // track index
+    float startingTime = 0;  // [Units: s] into the track
+    float delay = 0.1f;      // [Units: s] fade duration
+    std::string detectedTag; // the tag that fires the trigger
     engine::EventList OnTriggerEntered;
 
     // "BackgroundAudioTrigger": the five fields above.

@@ -44,9 +44,10 @@ void EnemyNearAudio::onStart() {
     if (nearbyDistance > 0)
         source->setMaxDistance(nearbyDistance);
     else
-        engine::Log::error(fmt::format("EnemyNearAudio {}: nearbyDistance {} is not a positive range; the audible "
-                                       "range stays {}",
-                                       entity().path(), nearbyDistance, source->maxDistance()));
+        engine::Log::error(
+            fmt::format("EnemyNearAudio {}: nearbyDistance {} is not a positive range; the audible "
+                        "range stays {}",
+                        entity().path(), nearbyDistance, source->maxDistance()));
 }
 
 void EnemyNearAudio::onUpdate() {

@@ -30,12 +30,12 @@ class EnemyNearAudio : public engine::Component {
 public:
     EnemyNearAudio();
 
-    engine::Ref<engine::AudioSource> mAudioSource; // plays the nearby track; set in content
+    engine::Ref<engine::AudioSource> mAudioSource;  // plays the nearby track; set in content
     std::vector<engine::AudioClipPtr> nearbyMusics; // index 0 is the one a detection asks for
-    glm::vec4 detectionColor{1.0f};                // r, g, b, a of the debug drawing
-    float nearbyDistance = 0;                      // [Units: m] watched radius and audible range
-    float delay = 0.1f;                            // [Units: s] each fade this component asks for
-    std::uint32_t detectedLayer = 0;               // layer mask the watch considers
+    glm::vec4 detectionColor{1.0f};                 // r, g, b, a of the debug drawing
+    float nearbyDistance = 0;                       // [Units: m] watched radius and audible range
+    float delay = 0.1f;                             // [Units: s] each fade this component asks for
+    std::uint32_t detectedLayer = 0;                // layer mask the watch considers
     bool showGizmo = true;
     bool isDetected = false;   // the player was noticed and the sphere has not been empty since
     bool canStopMusic = false; // a release is owed for the last detection
@@ -47,10 +47,11 @@ public:
     // StopEnemyNearbyMusic: the same cross-fade to volume 0, leaving track 0 playing. [Units: s]
     void StopNearbyMusic(float _delay);
     // Starts the cross-fade on `audioSource` as a sequence of this component and returns at once.
-    void Fade(engine::Ref<engine::AudioSource> audioSource, float duration, float targetVolume, int _newClipIndex,
-              float _startingTime);
+    void Fade(engine::Ref<engine::AudioSource> audioSource, float duration, float targetVolume,
+              int _newClipIndex, float _startingTime);
     // The volume ramp (AudioFade::ramp), to await inside a sequence.
-    static engine::Task StartFade(engine::Ref<engine::AudioSource> audioSource, float duration, float targetVolume);
+    static engine::Task StartFade(engine::Ref<engine::AudioSource> audioSource, float duration,
+                                  float targetVolume);
 
     // The debug drawing of the selected object: a wire sphere of radius nearbyDistance in detectionColor
     // at alpha 0.3, through the guards' GizmoRecorder, when showGizmo is set.

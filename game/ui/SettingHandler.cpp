@@ -37,9 +37,10 @@ void SettingHandler::Music::SetMusicButtons(bool isOn) {
 
 void SettingHandler::Music::describe(engine::Fields<Music>& f) {
     f("musicOnButton", &Music::musicOnButton)("musicOffButton", &Music::musicOffButton)(
-        "MusicOnEnabledButton", &Music::MusicOnEnabledButton)("MusicOnDisabledButton", &Music::MusicOnDisabledButton)(
+        "MusicOnEnabledButton", &Music::MusicOnEnabledButton)("MusicOnDisabledButton",
+                                                              &Music::MusicOnDisabledButton)(
         "MusicOffEnabledButton", &Music::MusicOffEnabledButton)("MusicOffDisabledButton",
-                                                                 &Music::MusicOffDisabledButton);
+                                                                &Music::MusicOffDisabledButton);
 }
 
 SettingHandler::Quality& SettingHandler::current() {
@@ -52,15 +53,17 @@ void SettingHandler::onEnable() {
     current();
     playerPref::loadData();
     if (playerPref::Music != 0 && playerPref::Music != 1)
-        engine::Log::error(fmt::format("SettingHandler {}: saved Music {} is neither 0 nor 1; the buttons show "
-                                       "music off",
-                                       entity().path(), playerPref::Music));
+        engine::Log::error(
+            fmt::format("SettingHandler {}: saved Music {} is neither 0 nor 1; the buttons show "
+                        "music off",
+                        entity().path(), playerPref::Music));
     // Drawn as AudioManager plays it: only 1 is on.
     musicSystem.SetMusicButtons(playerPref::Music == 1);
     int level = playerPref::NewQuality;
     if (!isQualityLevel(level)) {
-        engine::Log::error(fmt::format("SettingHandler {}: saved NewQuality {} is not a level 0 to 2; reading 0",
-                                       entity().path(), level));
+        engine::Log::error(
+            fmt::format("SettingHandler {}: saved NewQuality {} is not a level 0 to 2; reading 0",
+                        entity().path(), level));
         level = 0;
     }
     SetQuality(level);
@@ -87,9 +90,10 @@ void SettingHandler::drawQualityButton(const Quality& quality) {
 
 void SettingHandler::SetQuality(int level) {
     if (!isQualityLevel(level)) {
-        engine::Log::error(fmt::format("SettingHandler {}: SetQuality level {} is not 0 to 2; nothing applied or "
-                                       "saved",
-                                       entity().path(), level));
+        engine::Log::error(
+            fmt::format("SettingHandler {}: SetQuality level {} is not 0 to 2; nothing applied or "
+                        "saved",
+                        entity().path(), level));
         return;
     }
     engine::Log::info(fmt::format("Quality Set {}", level));

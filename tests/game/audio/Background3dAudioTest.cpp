@@ -46,7 +46,8 @@ TEST_F(Background3dAudioTest, PlayOnStartBringsTrackZeroFromSilenceToATenthWithi
     EXPECT_FLOAT_EQ(source(bg).volume(), 0.1f);
     // The first fade has no fade-out: one ramp, from silence.
     EXPECT_EQ(rows("sound", "fade"), std::vector<std::string>{"fade Music 0 0.1 0.1"});
-    EXPECT_EQ(rows("sound", "volume"), (std::vector<std::string>{"volume Music 0", "volume Music 0.1"}));
+    EXPECT_EQ(rows("sound", "volume"),
+              (std::vector<std::string>{"volume Music 0.7", "volume Music 0", "volume Music 0.1"}));
 }
 
 TEST_F(Background3dAudioTest, AnIndexOutsideTheTracksFadesOutThenPlaysTrackZeroFromTheStartingTime) {

@@ -100,7 +100,8 @@ TEST_F(EnemyNearAudioTest, ADetectionSwapsTheMusicWithinTwiceTheDelayAndLeavingS
     world.step(frame);
     EXPECT_FALSE(near.isDetected);
     EXPECT_FALSE(near.canStopMusic);
-    EXPECT_EQ(rows("event"), (std::vector<std::string>{"StopEnemyNearbyMusic 0.1", "currentBgMusicEvent 0 0 0.1"}));
+    EXPECT_EQ(rows("event"),
+              (std::vector<std::string>{"StopEnemyNearbyMusic 0.1", "currentBgMusicEvent 0 0 0.1"}));
     run(0.5);
     EXPECT_FLOAT_EQ(source(near).volume(), 0.0f);
     EXPECT_EQ(clipOf(source(near)), "GuardNear0");
@@ -137,7 +138,8 @@ TEST_F(EnemyNearAudioTest, LeavingOneSphereWhileInsideAnotherStillStopsTheNearby
     run(0.5);
     EXPECT_FALSE(a.isDetected);
     EXPECT_TRUE(b.isDetected) << "B still holds the player and starts nothing new";
-    EXPECT_EQ(rows("event"), (std::vector<std::string>{"StopEnemyNearbyMusic 0.1", "currentBgMusicEvent 0 0 0.1"}));
+    EXPECT_EQ(rows("event"),
+              (std::vector<std::string>{"StopEnemyNearbyMusic 0.1", "currentBgMusicEvent 0 0 0.1"}));
     EXPECT_FLOAT_EQ(source(a).volume(), 0.0f);
     EXPECT_FLOAT_EQ(source(b).volume(), 0.0f);
     EXPECT_FLOAT_EQ(source(bg).volume(), 0.1f);
@@ -170,7 +172,8 @@ TEST_F(EnemyNearAudioTest, EventsWithoutListenersAreNotRaisedButTheDetectionStil
     EXPECT_TRUE(quiet.isDetected);
     EXPECT_EQ(raised("StopBgMusic"), 0u);
     EXPECT_EQ(raised("currentEnemyNearbyMusicEvent"), 1u) << "the listener without tracks still listens";
-    EXPECT_TRUE(engine::Log::contains("EnemyNearAudio Watcher: nearbyMusics is empty; no nearby music plays"));
+    EXPECT_TRUE(
+        engine::Log::contains("EnemyNearAudio Watcher: nearbyMusics is empty; no nearby music plays"));
     p.transform().setPosition({0, 0, 20});
     run(0.2);
     EXPECT_FALSE(quiet.canStopMusic);

@@ -117,8 +117,9 @@ TEST_F(SettingHandlerTest, HighIsSavedAsTwoAndHighlightedOnReopeningWhichApplies
     EXPECT_EQ(s.currentQuality->type, SettingHandler::Quality::Type::High);
     EXPECT_EQ(selected(s), std::vector<std::string>{"High"});
     EXPECT_EQ(rowsOf("device"), (std::vector<std::string>{"quality 2", "quality 2 expensive"}));
-    EXPECT_EQ(rowsOf("ui", "sprite"), (std::vector<std::string>{"sprite Settings/Low UI/Settings/Unselected",
-                                                                "sprite Settings/High UI/Settings/Selected"}));
+    EXPECT_EQ(rowsOf("ui", "sprite"),
+              (std::vector<std::string>{"sprite Settings/Low UI/Settings/Unselected",
+                                        "sprite Settings/High UI/Settings/Selected"}));
     close(s);
 
     // Another run of the game: the saved value is all that is left.
@@ -146,8 +147,9 @@ TEST_F(SettingHandlerTest, MusicOffThenOnSwapsThePicturesAndSavesZeroThenOne) {
         const char* offButton;
         int saved;
     };
-    for (const Step& step : {Step{false, "OnDisabled", "OffEnabled", 0}, Step{true, "OnEnabled", "OffDisabled", 1},
-                             Step{false, "OnDisabled", "OffEnabled", 0}}) {
+    for (const Step& step :
+         {Step{false, "OnDisabled", "OffEnabled", 0}, Step{true, "OnEnabled", "OffDisabled", 1},
+          Step{false, "OnDisabled", "OffEnabled", 0}}) {
         s.SetMusic(step.on);
         EXPECT_EQ(spriteOf(s.musicSystem.musicOnButton), std::string("UI/Settings/") + step.onButton);
         EXPECT_EQ(spriteOf(s.musicSystem.musicOffButton), std::string("UI/Settings/") + step.offButton);
@@ -168,10 +170,12 @@ TEST_F(SettingHandlerTest, BadSavedValuesAndBadLevelsGiveOneLineAndLoseNothing) 
         const char* onButton;
     };
     for (const Case& c : {
-             Case{7, 1, "SettingHandler Settings: saved NewQuality 7 is not a level 0 to 2; reading 0", "OnEnabled"},
+             Case{7, 1, "SettingHandler Settings: saved NewQuality 7 is not a level 0 to 2; reading 0",
+                  "OnEnabled"},
              Case{-1, 1, "SettingHandler Settings: saved NewQuality -1 is not a level 0 to 2; reading 0",
                   "OnEnabled"},
-             Case{1, 2, "SettingHandler Settings: saved Music 2 is neither 0 nor 1; the buttons show music off",
+             Case{1, 2,
+                  "SettingHandler Settings: saved Music 2 is neither 0 nor 1; the buttons show music off",
                   "OnDisabled"},
          }) {
         engine::Log::clear();
@@ -196,7 +200,8 @@ TEST_F(SettingHandlerTest, BadSavedValuesAndBadLevelsGiveOneLineAndLoseNothing) 
     engine::Log::clear();
     for (int level : {3, -1, 100}) {
         s.SetQuality(level);
-        EXPECT_TRUE(engine::Log::contains("SettingHandler Settings: SetQuality level " + std::to_string(level) +
+        EXPECT_TRUE(engine::Log::contains("SettingHandler Settings: SetQuality level " +
+                                          std::to_string(level) +
                                           " is not 0 to 2; nothing applied or saved"));
     }
     EXPECT_EQ(engine::Log::errorCount(), 3u);
