@@ -27,8 +27,8 @@ std::vector<std::string> rowsWith(const std::vector<std::string>& needles) {
 // saving 0 then 1 and muting the menu music at once.
 TEST_F(SettingsScenario, HighQualitySurvivesReopeningAndTheMusicPairSwaps) {
     run("settings.json");
-    EXPECT_EQ(rowsWith({" device quality", " ui sprite UIManager/Canvas/Popups/Settings/", " pref set NewQuality",
-                        " pref set Music", " sound mute MenuMusic"}),
+    EXPECT_EQ(rowsWith({" device quality", " ui sprite UIManager/Canvas/Popups/Settings/",
+                        " pref set NewQuality", " pref set Music", " sound mute MenuMusic"}),
               (std::vector<std::string>{
                   "0.000 pref set Music int 1",
                   "0.000 pref set NewQuality int 0",
