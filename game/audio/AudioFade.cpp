@@ -28,6 +28,10 @@ engine::Task AudioFade::ramp(engine::Ref<engine::AudioSource> source, float dura
     }
 }
 
+int AudioFade::trackOrFirst(int index, std::size_t count) {
+    return index >= 0 && std::size_t(index) < count ? index : 0;
+}
+
 engine::Task AudioFade::crossFade(engine::Ref<engine::AudioSource> source, float duration, float targetVolume,
                                   engine::AudioClipPtr clip, float startingTime, bool fromSilence) {
     if (fromSilence) {

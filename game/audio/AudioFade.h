@@ -5,6 +5,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
+#include <cstddef>
+
 // The volume ramps and cross-fades of the music players, as tasks that run inside the sequence that
 // awaits them (or that a component starts), so a fade ends with the component that owns it.
 //
@@ -25,6 +27,10 @@ public:
     // Fades out over `duration` (or, with `fromSilence`, sets the volume to 0 at once), then plays `clip`
     // from `startingTime` seconds, then ramps to `targetVolume` over `duration`. A playing source is
     // stopped first, so the clip starts again even when it is the one already playing.
+    // `index` when it names one of `count` tracks, else 0: an index past the list, or a negative one that
+    // would read before it, plays the first track.
+    static int trackOrFirst(int index, std::size_t count);
+
     static engine::Task crossFade(engine::Ref<engine::AudioSource> source, float duration, float targetVolume,
                                   engine::AudioClipPtr clip, float startingTime, bool fromSilence);
 };

@@ -34,9 +34,7 @@ void Background3dAudio::onStart() {
 }
 
 void Background3dAudio::SetBgAudio(int _index, float _startingTime, float _delay) {
-    // A negative index would read before the list: it falls back to track 0 as a too large one does.
-    const bool inList = _index >= 0 && std::size_t(_index) < bgMusics.size();
-    Fade(bgSource, _delay, kTrackVolume, inList ? _index : 0, _startingTime);
+    Fade(bgSource, _delay, kTrackVolume, AudioFade::trackOrFirst(_index, bgMusics.size()), _startingTime);
 }
 
 void Background3dAudio::StopBGMusic(float _delay) {

@@ -77,9 +77,8 @@ void EnemyNearAudio::onUpdate() {
 }
 
 void EnemyNearAudio::SetNeaybyAudio(int _index, float _startingTime, float _delay) {
-    // A negative index would read before the list: it falls back to track 0 as a too large one does.
-    const bool inList = _index >= 0 && std::size_t(_index) < nearbyMusics.size();
-    Fade(mAudioSource, _delay, kTrackVolume, inList ? _index : 0, _startingTime);
+    Fade(mAudioSource, _delay, kTrackVolume, AudioFade::trackOrFirst(_index, nearbyMusics.size()),
+         _startingTime);
 }
 
 void EnemyNearAudio::StopNearbyMusic(float _delay) {

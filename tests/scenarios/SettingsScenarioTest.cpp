@@ -2,6 +2,7 @@
 #include "engine/device/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/scenarios/ShippedScenario.h"
+#include "tests/scenarios/TraceRows.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,24 +12,13 @@ namespace {
 
 using SettingsScenario = ShippedScenario;
 
-std::vector<std::string> rowsWith(const std::vector<std::string>& needles) {
-    std::vector<std::string> rows;
-    for (const std::string& line : engine::Trace::lines())
-        for (const std::string& needle : needles)
-            if (line.find(needle) != std::string::npos) {
-                rows.push_back(line);
-                break;
-            }
-    return rows;
-}
-
 // The menu's settings popup: the first opening applies low quality, high is chosen and saved as 2, the
 // reopened popup applies and highlights high again, and the music pair swaps its pictures off and on,
 // saving 0 then 1 and muting the menu music at once.
 TEST_F(SettingsScenario, HighQualitySurvivesReopeningAndTheMusicPairSwaps) {
     run("settings.json");
-    EXPECT_EQ(rowsWith({" device quality", " ui sprite UIManager/Canvas/Popups/Settings/",
-                        " pref set NewQuality", " pref set Music", " sound mute MenuMusic"}),
+    EXPECT_EQ(traceRowsWith({" device quality", " ui sprite UIManager/Canvas/Popups/Settings/",
+                             " pref set NewQuality", " pref set Music", " sound mute MenuMusic"}),
               (std::vector<std::string>{
                   "0.000 pref set Music int 1",
                   "0.000 pref set NewQuality int 0",

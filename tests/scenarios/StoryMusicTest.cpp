@@ -2,6 +2,7 @@
 #include "engine/core/Trace.h"
 #include "game/audio/EnemyNearAudio.h"
 #include "tests/scenarios/ShippedScenario.h"
+#include "tests/scenarios/TraceRows.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,26 +12,15 @@ namespace {
 
 using StoryMusic = ShippedScenario;
 
-std::vector<std::string> rowsWith(const std::vector<std::string>& needles) {
-    std::vector<std::string> rows;
-    for (const std::string& line : engine::Trace::lines())
-        for (const std::string& needle : needles)
-            if (line.find(needle) != std::string::npos) {
-                rows.push_back(line);
-                break;
-            }
-    return rows;
-}
-
 // The Story scene's music: track 0 fades in when the level starts, the first level's trigger cross-fades to
 // track 1, and the yard guard's sphere swaps in the nearby track and, once the guard has walked on, swaps
 // background track 0 back.
 TEST_F(StoryMusic, TheLevelStartsTheTriggerCrossFadesAndTheGuardSwapsTheMusicBothWays) {
     run("story_music.json");
     EXPECT_EQ(
-        rowsWith({" event currentBgMusicEvent", " event StopBgMusic", " event currentEnemyNearbyMusicEvent",
-                  " event StopEnemyNearbyMusic", " sound play StoryLevel/LevelMusic",
-                  " sound play StoryGuards/YardGuard/NearbyMusic"}),
+        traceRowsWith({" event currentBgMusicEvent", " event StopBgMusic",
+                       " event currentEnemyNearbyMusicEvent", " event StopEnemyNearbyMusic",
+                       " sound play StoryLevel/LevelMusic", " sound play StoryGuards/YardGuard/NearbyMusic"}),
         (std::vector<std::string>{
             "14.550 event currentBgMusicEvent 0 0 0.1",
             "14.550 sound play StoryLevel/LevelMusic Sounds/StoryAmbience",
@@ -45,22 +35,22 @@ TEST_F(StoryMusic, TheLevelStartsTheTriggerCrossFadesAndTheGuardSwapsTheMusicBot
             "30.600 sound play StoryGuards/YardGuard/NearbyMusic Sounds/GuardNear",
             "30.600 sound play StoryLevel/LevelMusic Sounds/StoryAmbience",
         }));
-    EXPECT_EQ(
-        rowsWith({" sound volume StoryLevel/LevelMusic", " sound volume StoryGuards/YardGuard/NearbyMusic"}),
-        (std::vector<std::string>{
-            "14.633 sound volume StoryLevel/LevelMusic 0.1",
-            "20.267 sound volume StoryLevel/LevelMusic 0",
-            "21.283 sound volume StoryLevel/LevelMusic 0.1",
-            "28.033 sound volume StoryLevel/LevelMusic 0",
-            "28.033 sound volume StoryGuards/YardGuard/NearbyMusic 0",
-            "28.533 sound volume StoryLevel/LevelMusic 0",
-            "28.533 sound volume StoryGuards/YardGuard/NearbyMusic 0.1",
-            "30.583 sound volume StoryGuards/YardGuard/NearbyMusic 0",
-            "30.583 sound volume StoryLevel/LevelMusic 0",
-            "31.083 sound volume StoryGuards/YardGuard/NearbyMusic 0",
-            "31.083 sound volume StoryLevel/LevelMusic 0.1",
-        }));
-    EXPECT_TRUE(rowsWith({" npc YardGuard sees"}).empty())
+    EXPECT_EQ(traceRowsWith(
+                  {" sound volume StoryLevel/LevelMusic", " sound volume StoryGuards/YardGuard/NearbyMusic"}),
+              (std::vector<std::string>{
+                  "14.633 sound volume StoryLevel/LevelMusic 0.1",
+                  "20.267 sound volume StoryLevel/LevelMusic 0",
+                  "21.283 sound volume StoryLevel/LevelMusic 0.1",
+                  "28.033 sound volume StoryLevel/LevelMusic 0",
+                  "28.033 sound volume StoryGuards/YardGuard/NearbyMusic 0",
+                  "28.533 sound volume StoryLevel/LevelMusic 0",
+                  "28.533 sound volume StoryGuards/YardGuard/NearbyMusic 0.1",
+                  "30.583 sound volume StoryGuards/YardGuard/NearbyMusic 0",
+                  "30.583 sound volume StoryLevel/LevelMusic 0",
+                  "31.083 sound volume StoryGuards/YardGuard/NearbyMusic 0",
+                  "31.083 sound volume StoryLevel/LevelMusic 0.1",
+              }));
+    EXPECT_TRUE(traceRowsWith({" npc YardGuard sees"}).empty())
         << "the music notices the player before the guard does";
 }
 

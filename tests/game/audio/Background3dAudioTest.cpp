@@ -101,8 +101,14 @@ TEST_F(Background3dAudioTest, OfTwoOverlappingRequestsTheOneFinishingLastDecides
     // The longer one is asked first: its fade-out ends after the shorter one has switched.
     EventsManager::currentBgMusicEvent.raise(1, 0.0f, 1.0f);
     run(0.2);
+    const float before = source(bg).volume();
+    const double bStart = engine::Time::time();
     EventsManager::currentBgMusicEvent.raise(2, 0.0f, 0.5f);
-    run(0.55);
+    run(0.25);
+    // Both fade the source out in the same frames; the one started last writes last, so its ramp is heard.
+    const double bElapsed = engine::Time::time() - bStart + frame;
+    EXPECT_NEAR(source(bg).volume(), before * (1.0 - bElapsed / 0.5), 0.002);
+    run(0.3);
     EXPECT_EQ(clipOf(bg), "Track2");
     run(0.3);
     EXPECT_EQ(clipOf(bg), "Track1");
