@@ -172,6 +172,18 @@ void DebugOverlay::draw(const engine::Camera* camera, const SceneView::Instances
                     music->OnDrawGizmosSelected();
             }
         }
+        // Guards of the NPC package carry the proximity music without an EnemyAI.
+        for (EnemyNearAudio* music : engine::World::get().findObjectsOfType<EnemyNearAudio>()) {
+            if (music->entity().getComponent<EnemyAI>())
+                continue;
+            const std::string path = pathOf(music->entity());
+            const bool chosen = path == selected_;
+            if (ImGui::Selectable((path + ": " + (music->isDetected ? "player near" : "watching")).c_str(),
+                                  chosen))
+                selected_ = chosen ? std::string() : path;
+            if (path == selected_)
+                music->OnDrawGizmosSelected();
+        }
     }
     if (ImGui::CollapsingHeader("Objects")) {
         for (engine::Entity* root : engine::World::get().roots())
