@@ -1,10 +1,12 @@
 #include "game/ui/RegisterUi.h"
 
+#include "game/ui/GameQualitySetting.h"
 #include "game/ui/LevelSelection.h"
 #include "game/ui/LoadingMenu.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/ModeSelection.h"
 #include "game/ui/PlayerSelection.h"
+#include "game/ui/SettingHandler.h"
 #include "game/ui/UIManager.h"
 
 void registerUi() {
@@ -16,6 +18,8 @@ void registerUi() {
         ModeSelection::registerType();
         LevelSelection::registerType();
         PlayerSelection::registerType();
+        SettingHandler::registerType();
+        GameQualitySetting::registerType();
         return true;
     }();
     (void)done;
