@@ -7,6 +7,8 @@
 namespace engine {
 
 void Material::setMainTexture(std::shared_ptr<Texture> texture) {
+    if (texture == mainTexture)
+        return;
     mainTexture = std::move(texture);
     const std::string_view shown = mainTextureName();
     Trace::record("render", fmt::format("material {} texture {}", name, shown.empty() ? "none" : shown));

@@ -20,8 +20,8 @@ struct Material {
     glm::vec4 color{1.0f};
     std::shared_ptr<Texture> mainTexture;
 
-    // Trace: "render material <name> texture <texture name>" ("none" for no texture), also when the
-    // texture stays the same (a retexture the game asked for).
+    // Trace: "render material <name> texture <texture name>" ("none" for no texture) when the texture
+    // changes; giving it the texture it has is no row.
     void setMainTexture(std::shared_ptr<Texture> texture);
     // The main texture's name, "" for none.
     std::string_view mainTextureName() const;
