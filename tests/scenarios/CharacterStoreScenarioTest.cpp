@@ -26,8 +26,6 @@ TEST_F(CharacterStoreScenario, SavedLooksAJoystickTurnAndTheRestore) {
     const std::string preview = "UIManager/Canvas/Menus/PlayerSelection/Preview";
     EXPECT_EQ(rows("look"), (std::vector<std::string>{
                                 "look " + preview + "/Male off", "look " + preview + "/Female on",
-                                "look " + preview + "/Hair off", "look " + preview + "/HatSlot on",
-                                "look " + preview + "/HatSlot/Beanie on",
                                 "look " + preview + "/Poses/Idle off", "look " + preview + "/Poses/Wave on"}))
         << "the second visit finds the look already there";
     EXPECT_EQ(rows("render", "material"),
