@@ -67,7 +67,7 @@ void StoreLook::onEnable() {
 
 void StoreLook::Change(const std::string& CurrentTabName, const ItemCost& SelectedItem) {
     LookChanges looks;
-    // By index: a hook run by a show or hide may not add entries, but the list is read again each time.
+    // By index, each entry copied before it is applied: a hook run by a show or hide may change the list.
     for (std::size_t e = 0; e < bodyObjects.size(); ++e) {
         if (bodyObjects[e].ID == BagsTab || bodyObjects[e].ID != CurrentTabName)
             continue;

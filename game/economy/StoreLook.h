@@ -23,7 +23,8 @@
 // Trace: "look <path> on|off" for each object Change shows or hides (its net change over one call: an
 // object hidden and shown again in the same call is no row); materials trace their own retextures
 // ("render material <name> texture <tex>"). Main thread only; Change is safe from inside any event list,
-// and an object's hooks run by a show or hide may change anything but this component's entries.
+// and the hooks of an object it shows or hides may change anything, bodyObjects included (each entry is
+// applied from a copy taken before its first show or hide).
 class StoreLook : public engine::Component {
 public:
     engine::DataAsset<StoreItemsScriptableObject> Items; // the economy asset

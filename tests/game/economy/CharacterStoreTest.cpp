@@ -43,6 +43,14 @@ ItemCost item(const std::string& id) {
     return c;
 }
 
+// The trace rows of `kind`, without their times.
+std::vector<std::string> rowsOf(std::string_view kind) {
+    std::vector<std::string> rows;
+    for (const std::string& row : Trace::find(kind))
+        rows.push_back(row.substr(row.find(' ') + 1));
+    return rows;
+}
+
 SceneObjectDetail shows(const std::string& id, Entity& object) {
     SceneObjectDetail d;
     d.ID = id;
@@ -130,6 +138,18 @@ protected:
     }
 };
 
+// Empties a store look's entries when its object is shown: a hook that changes the list mid-Change.
+class ClearsLookEntries : public engine::Component {
+public:
+    StoreLook* look = nullptr;
+
+protected:
+    void onEnable() override {
+        if (look)
+            look->bodyObjects.clear();
+    }
+};
+
 using Looks = testing::Types<CharacterStore, AnimStore>;
 TYPED_TEST_SUITE(StoreLookTest, Looks);
 
@@ -171,10 +191,7 @@ TYPED_TEST(StoreLookTest, ChangeAppliesEveryMatchingEntryAndTracesWhatChanged) {
         Log::clear();
         this->look.Change(c.tab, item(c.id));
         EXPECT_EQ(this->shown(), c.shown) << c.tab << " " << c.id;
-        std::vector<std::string> rows;
-        for (const std::string& row : Trace::find("look"))
-            rows.push_back(row.substr(6));
-        EXPECT_EQ(rows, c.looks) << c.tab << " " << c.id;
+        EXPECT_EQ(rowsOf("look"), c.looks) << c.tab << " " << c.id;
         std::vector<std::string> lines;
         for (const auto& line : Log::lines())
             lines.push_back(line.text);
@@ -301,6 +318,17 @@ TYPED_TEST(StoreLookTest, ASavedSelectionThatDoesNotParseIsOneLineAndIsKept) {
         EXPECT_EQ(engine::Prefs::getString("PlayerSelection"), text);
         this->preview.setActive(false);
     }
+}
+
+TYPED_TEST(StoreLookTest, AShownObjectMayChangeTheEntriesMidChange) {
+    this->female.template addComponent<ClearsLookEntries>().look = &this->look;
+    this->look.bodyObjects.push_back({"Characters", this->hatSlot, {}, {}});
+    this->preview.setActive(true); // so that showing Female runs its hooks
+    this->look.Change("Characters", item("Female"));
+    EXPECT_EQ(this->shown(), "Hair Female")
+        << "the entry being applied finishes; the removed one is not applied";
+    EXPECT_TRUE(this->look.bodyObjects.empty());
+    EXPECT_EQ(rowsOf("look"), (std::vector<std::string>{"look Preview/Male off", "look Preview/Female on"}));
 }
 
 TEST(StoreLookRegistration, BothStoresTakeTheSameContentFields) {
