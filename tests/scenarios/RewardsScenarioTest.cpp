@@ -71,6 +71,15 @@ TEST_F(RewardsScenario, DailyClaimsADayApartAndThePlayTimeUnlock) {
               (std::vector<std::string>{"pref set DailyRewardDay1 int 1", "pref set DailyRewardDay2 int 1"}));
     EXPECT_EQ(rows("ui", "count UIManager/Canvas/Menus/Dailyreward/CoinCount done").back(),
               "ui count UIManager/Canvas/Menus/Dailyreward/CoinCount done 780");
+    // The calendar's close button opens the main menu itself (no back button sound, no last-menu rule).
+    const auto& lines = Trace::lines();
+    int closes = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].ends_with(" ui click UIManager/Canvas/Menus/Dailyreward/Back")) {
+            ++closes;
+            EXPECT_TRUE(lines[i + 1].ends_with(" ui menu MainMenu")) << lines[i + 1];
+        }
+    EXPECT_EQ(closes, 2);
     EXPECT_EQ(rows("ui", "message Message Close Mini"),
               (std::vector<std::string>{"ui message Message Close Mini levels are unlocked!"}));
     EXPECT_EQ(
