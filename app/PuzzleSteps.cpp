@@ -92,6 +92,8 @@ std::string report(const engine::Value& step) {
     if (const engine::MeshRenderer* renderer = target->getComponent<engine::MeshRenderer>()) {
         line += fmt::format(" renderer {} material {}", renderer->enabled() ? "on" : "off",
                             renderer->material().empty() ? "none" : renderer->materialName());
+        if (const std::string_view texture = renderer->mainTextureName(); !texture.empty())
+            line += fmt::format(" texture {}", texture);
         if (const auto* skinned = dynamic_cast<const engine::SkinnedMeshRenderer*>(renderer))
             for (std::size_t i = 0; i < skinned->blendShapeCount(); ++i)
                 line += fmt::format(" weight{} {:.3f}", i, skinned->getBlendShapeWeight(i));

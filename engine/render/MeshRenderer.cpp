@@ -17,6 +17,10 @@ std::string_view MeshRenderer::materialName() const {
     return material_.empty() ? std::string_view() : std::string_view(material_->name);
 }
 
+std::string_view MeshRenderer::mainTextureName() const {
+    return material_.empty() ? std::string_view() : material_->mainTextureName();
+}
+
 void MeshRenderer::onEnable() {
     if (switchedOff_)
         Trace::record("render", fmt::format("{} on", entity().path()));

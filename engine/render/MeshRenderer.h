@@ -18,6 +18,8 @@ public:
     void setMaterial(const DataAsset<Material>& material);
     // The material's name, "" for none.
     std::string_view materialName() const;
+    // The name of the material's main texture (shared with every renderer of that material), "" for none.
+    std::string_view mainTextureName() const;
 
     // "MeshRenderer": material (a "Materials/..." resource path or null).
     static void registerType();

@@ -3,8 +3,11 @@
 #include "engine/content/DataAsset.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/TextureLibrary.h"
+#include "game/economy/AnimStore.h"
 #include "game/economy/ButtonUnlocker.h"
 #include "game/economy/ChapterButtons.h"
+#include "game/economy/CharacterRotationInStore.h"
+#include "game/economy/CharacterStore.h"
 #include "game/economy/CoinCounter.h"
 #include "game/economy/DailyCheck.h"
 #include "game/economy/EconomySystem.h"
@@ -72,6 +75,9 @@ void registerEconomy() {
         Spinner::registerType();
         rewardWheel::registerType();
         wheelItem::registerType();
+        CharacterStore::registerType();
+        AnimStore::registerType();
+        CharacterRotationInStore::registerType();
         engine::DataAssets::addKind<ShopRoot>(&isShopDatabase, {});
         engine::DataAssets::addKind<StoreItemsScriptableObject>(
             [](const std::filesystem::path& relative) {

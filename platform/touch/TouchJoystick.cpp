@@ -40,10 +40,11 @@ void TouchJoystick::onUpdate() {
     if (!touched())
         return;
     UseHooks<TouchJoystick>::run(*this);
+    whileHeld_.invoke();
 }
 
 void TouchJoystick::registerType() {
-    engine::Registry::add<TouchJoystick>("TouchJoystick");
+    engine::Registry::add<TouchJoystick>("TouchJoystick").field("whileHeld", &TouchJoystick::whileHeld_);
 }
 
 } // namespace touch

@@ -1,8 +1,17 @@
 #include "engine/core/Trace.h"
+#include "engine/physics/Collider2D.h"
+#include "game/economy/EconomySystemManager.h"
+#include "game/economy/Spinner.h"
+#include "game/economy/rewardWheel.h"
+#include "game/ui/MessageBox.h"
 #include "tests/scenarios/ShippedScenario.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -62,12 +71,106 @@ TEST_F(RewardsScenario, DailyClaimsADayApartAndThePlayTimeUnlock) {
               (std::vector<std::string>{"pref set DailyRewardDay1 int 1", "pref set DailyRewardDay2 int 1"}));
     EXPECT_EQ(rows("ui", "count UIManager/Canvas/Menus/Dailyreward/CoinCount done").back(),
               "ui count UIManager/Canvas/Menus/Dailyreward/CoinCount done 780");
+    // The calendar's close button opens the main menu itself (no back button sound, no last-menu rule).
+    const auto& lines = Trace::lines();
+    int closes = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].ends_with(" ui click UIManager/Canvas/Menus/Dailyreward/Back")) {
+            ++closes;
+            EXPECT_TRUE(lines[i + 1].ends_with(" ui menu MainMenu")) << lines[i + 1];
+        }
+    EXPECT_EQ(closes, 2);
     EXPECT_EQ(rows("ui", "message Message Close Mini"),
               (std::vector<std::string>{"ui message Message Close Mini levels are unlocked!"}));
     EXPECT_EQ(
         rows("ui", "interactable UIManager/Canvas/Menus/ModeSelection/MiniLevels"),
         (std::vector<std::string>{"ui interactable UIManager/Canvas/Menus/ModeSelection/MiniLevels false",
                                   "ui interactable UIManager/Canvas/Menus/ModeSelection/MiniLevels true"}));
+}
+
+} // namespace
+
+namespace {
+
+// The wheel segments whose 2D shapes meet the pointer's now.
+std::vector<std::string> segmentsUnder(const engine::Entity& wheel, const engine::Collider2D& pointer) {
+    std::vector<std::string> under;
+    const auto at = pointer.screenShape();
+    for (const engine::Transform* child : wheel.transform().children())
+        if (const auto* segment = child->entity().getComponent<engine::Collider2D>())
+            if (const auto shape = segment->screenShape();
+                shape && at && engine::Collider2D::overlap(*shape, *at))
+                under.push_back(child->entity().name());
+    return under;
+}
+
+// Two hundred seeded spins of the shipped wheel, each claimed when the wheel has come to rest: each pays the
+// name of the segment under the pointer, or, where the pointer rests across two, of the one it reached last
+// (the one it did not yet touch a little earlier in the turn).
+TEST_F(RewardsScenario, TwoHundredSeededSpinsEachPayTheSegmentUnderThePointerAtRest) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("stealth-spins-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file)
+        << R"({"seed": 200, "prefs": {"UserAgreement": 1}, "http": {}, "steps": [{"advance": 8.5},
+        {"call": "UIManager", "component": "UIManager", "operation": "LoadPopup", "argument": 5}, {"advance": 0.5}]})";
+    engine::ContentFaults faults;
+    const auto settings = engine::Scenario::read(file, faults);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(settings) << (faults.empty() ? "" : faults.front().text());
+    ASSERT_TRUE(engine::Scenario::run(*settings));
+
+    engine::World& world = engine::World::get();
+    const std::string popup = "UIManager/Canvas/Popups/Rewards/";
+    engine::Entity* wheelObject = world.findByPath(popup + "Wheel");
+    engine::Entity* spin = world.findByPath(popup + "Spin");
+    engine::Entity* claim = world.findByPath(popup + "Claim");
+    auto* spinner = at<Spinner>("UIManager/Canvas/Popups/Rewards/Wheel");
+    auto* wheel = at<rewardWheel>("UIManager/Canvas/Popups/Rewards/Wheel");
+    auto* pointer = at<engine::Collider2D>("UIManager/Canvas/Popups/Rewards/Pointer");
+    EconomySystemManager* wallet = EconomySystemManager::instance.get();
+    MessageBox* box = at<MessageBox>("UIManager/Overlay/Message");
+    ASSERT_TRUE(wheelObject && spin && claim && spinner && wheel && pointer && wallet && box);
+
+    std::set<std::string> paid;
+    int acrossTwo = 0;
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        wheelObject->setActive(true);
+        spin->setActive(true);
+        claim->setActive(false);
+        spinner->SpinNow();
+        int frames = 0;
+        while (!claim->activeSelf() && frames++ < 600)
+            world.step(1.0f / 60.0f);
+        ASSERT_TRUE(claim->activeSelf()) << "the tween completes";
+        // The last pose's contacts come at the next physics step.
+        world.step(1.0f / 60.0f);
+        world.step(1.0f / 60.0f);
+
+        std::vector<std::string> under = segmentsUnder(*wheelObject, *pointer);
+        ASSERT_FALSE(under.empty());
+        ASSERT_LE(under.size(), 2u);
+        std::string expected = under.front();
+        if (under.size() == 2) {
+            ++acrossTwo;
+            engine::Transform& t = wheelObject->transform();
+            const glm::quat rest = t.localRotation();
+            t.setEulerAngles({0.0f, 0.0f, spinner->RandomZ - 15.0f});
+            const std::vector<std::string> before = segmentsUnder(*wheelObject, *pointer);
+            t.setLocalRotation(rest);
+            ASSERT_EQ(before.size(), 1u);
+            expected = before.front() == under[0] ? under[1] : under[0];
+        }
+        const int coins = wallet->Coin_Change();
+        wheel->SendSpinReward();
+        EXPECT_EQ(wallet->Coin_Change(), coins + std::stoi(expected));
+        EXPECT_EQ(box->MessageArea->text(), "You have earned " + expected + " Coins");
+        EXPECT_FALSE(wheelObject->activeSelf());
+        EXPECT_FALSE(spin->activeSelf()) << "the UI manager's Spinner is hidden with the wheel";
+        paid.insert(expected);
+    }
+    EXPECT_EQ(paid, (std::set<std::string>{"10", "100", "20", "200", "50", "500"}));
+    EXPECT_GT(acrossTwo, 0) << "some spins rest across two segments";
 }
 
 } // namespace

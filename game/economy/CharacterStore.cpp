@@ -1,0 +1,6 @@
+#include "game/economy/CharacterStore.h"
+
+void CharacterStore::registerType() {
+    auto type = engine::Registry::add<CharacterStore>("CharacterStore");
+    describeLook(type);
+}
