@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -10,7 +11,9 @@
 #include "game/flow/EventsManager.h"
 #include "game/scripting/HandbookTrigger.h"
 #include "game/scripting/RegisterScripting.h"
+#include "tests/support/TempContent.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -287,6 +290,23 @@ TEST_F(HandBookManagerTest, OnlyTheFirstLiveHandbookIsTheInstanceAndButtonsFollo
     third.setActive(true);
     EXPECT_EQ(HandBookManager::instance.get(), &last);
     (void)other;
+}
+
+TEST_F(HandBookManagerTest, ContentWithAnUnknownSectionOrANegativeNoteFailsWithItsPointer) {
+    registerScripting();
+    TempContent content;
+    content.write("Scenes/Bad.json", R"({"scene": "Bad", "objects": [
+        {"name": "Book", "components": [{"type": "HandBookManager", "fields": {"currentNote": -1}}]},
+        {"name": "Trigger", "components": [{"type": "HandbookTrigger", "fields": {"pressedBtnType": "Diary"}}]}]})");
+    const engine::Content::Result r = engine::Content::loadScene("Scenes/Bad.json");
+    ASSERT_EQ(r.faults.size(), 2u);
+    EXPECT_TRUE(r.roots.empty());
+    std::vector<std::string> pointers;
+    for (const auto& f : r.faults)
+        pointers.push_back(f.pointer);
+    std::sort(pointers.begin(), pointers.end());
+    EXPECT_EQ(pointers, (std::vector<std::string>{"/objects/0/components/0/fields/currentNote",
+                                                  "/objects/1/components/0/fields/pressedBtnType"}));
 }
 
 } // namespace
