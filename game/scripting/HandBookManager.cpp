@@ -11,6 +11,7 @@
 #include "game/flow/EventsManager.h"
 #include "game/flow/Singleton.h"
 
+#include <algorithm>
 #include <array>
 #include <fmt/format.h>
 

@@ -46,7 +46,7 @@ void ObjectTotalCounter::CompleteCounting() {
 
 void ObjectTotalCounter::SetNewParent(engine::Entity* _targetObject) {
     if (!_targetObject) {
-        engine::Log::error(fmt::format("ObjectTotalCounter on {}: SetNewParent has no target object; skipped",
+        engine::Log::error(fmt::format("ObjectTotalCounter on {}: SetNewParent has no _targetObject; skipped",
                                        entity().path()));
         return;
     }
@@ -54,8 +54,9 @@ void ObjectTotalCounter::SetNewParent(engine::Entity* _targetObject) {
     invoke("SetNewParent", ReparentDelaySeconds, [this, target] {
         engine::Entity* item = target.get();
         if (!item) {
-            engine::Log::error(fmt::format(
-                "ObjectTotalCounter on {}: the object to re-parent is gone; skipped", entity().path()));
+            engine::Log::error(
+                fmt::format("ObjectTotalCounter on {}: the _targetObject of SetNewParent is gone; skipped",
+                            entity().path()));
             return;
         }
         item->transform().setParent(&transform(), true);

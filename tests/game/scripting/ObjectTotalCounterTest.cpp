@@ -148,9 +148,9 @@ TEST_F(ObjectTotalCounterTest, AReparentTargetGoneOrMissingIsSkippedWithAnErrorL
     run(1.1);
     EXPECT_TRUE(crate.transform().children().empty());
     EXPECT_TRUE(
-        engine::Log::contains("ObjectTotalCounter on Crate: SetNewParent has no target object; skipped"));
-    EXPECT_TRUE(
-        engine::Log::contains("ObjectTotalCounter on Crate: the object to re-parent is gone; skipped"));
+        engine::Log::contains("ObjectTotalCounter on Crate: SetNewParent has no _targetObject; skipped"));
+    EXPECT_TRUE(engine::Log::contains(
+        "ObjectTotalCounter on Crate: the _targetObject of SetNewParent is gone; skipped"));
     EXPECT_EQ(engine::Log::errorCount(), 2u);
 }
 
