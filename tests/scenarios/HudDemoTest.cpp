@@ -49,4 +49,25 @@ TEST_F(HudDemo, TheHandbookFollowsTheRouteAndTheCrateTakesThreeItems) {
     EXPECT_TRUE(world.findByPath("GameUI/Handbook/Sections/Clues")->activeSelf());
 }
 
+// The shipped Story scene: level 1's handbook trigger on the way to the second task opens the handbook on
+// the level's second note, and its evidence box takes the photo and the receipt through the kit's
+// interaction and seals three seconds after the second.
+TEST_F(HudDemo, TheStoryLevelHasAHandbookTriggerAndAnEvidenceBox) {
+    ASSERT_NO_FATAL_FAILURE(run("story_handbook.json"));
+    EXPECT_EQ(rows({"handbook"}),
+              (std::vector<std::string>{"handbook open Notes note 1", "handbook close Notes note 1"}));
+    EXPECT_EQ(rows({"counter"}),
+              (std::vector<std::string>{"counter Story1/EvidenceBox 1/2", "counter Story1/EvidenceBox 2/2"}));
+    engine::World& world = engine::World::get();
+    const engine::Entity* note = world.findByPath("GameUI/Handbook/Sections/Notes/Level1/Note1");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->activeSelf());
+    EXPECT_TRUE(world.findByPath("GameUI/Handbook/Sections/Map")->activeSelf());
+    EXPECT_EQ(world.findByPath("Story1/HandbookNote"), nullptr);
+    EXPECT_TRUE(world.findByPath("Story1/EvidenceBox/Sealed")->activeSelf());
+    EXPECT_TRUE(world.findByPath("Story1/EvidenceBox")->transform().children().size() ==
+                1u); // the items went
+    EXPECT_EQ(world.findByPath("Story1/Evidence")->transform().children().size(), 0u);
+}
+
 } // namespace
