@@ -1,6 +1,9 @@
 #include "game/scripting/RegisterScripting.h"
 
+#include "game/scripting/HandBookManager.h"
+#include "game/scripting/HandbookTrigger.h"
 #include "game/scripting/LevelFailOnAttack.h"
+#include "game/scripting/ObjectTotalCounter.h"
 #include "game/scripting/OnEnableEvent.h"
 #include "game/scripting/TaskSystem.h"
 
@@ -10,6 +13,9 @@ void registerScripting() {
         TaskSystem::registerType();
         OnEnableEvent::registerType();
         LevelFailOnAttack::registerType();
+        HandBookManager::registerType();
+        HandbookTrigger::registerType();
+        ObjectTotalCounter::registerType();
         return true;
     }();
     (void)done;
