@@ -334,8 +334,14 @@ void BM_TalkIdleFrame_Talking(benchmark::State& state) {
     engine::Reset::all();
 }
 
+// The same pairs and the same talk probes, with no conversation started.
 void BM_TalkIdleFrame_Silent(benchmark::State& state) {
-    talkers(2000);
+    for (const Pair& p : talkers(2000)) {
+        engine::QueryFilter filter;
+        filter.ignoreOwner = engine::Physics::ownerOf(p.player->entity());
+        benchmark::DoNotOptimize(engine::Physics::sphereCastAll(
+            p.player->transform().position(), 1.0f, p.player->transform().forward(), 10.0f, filter));
+    }
     engine::World& world = engine::World::get();
     world.advance(1.0, kFrame);
     for (auto _ : state)

@@ -241,8 +241,8 @@ private:
         }
         Transform* t = parent && !path.empty() ? parent->transform().find(path) : nullptr;
         if (!t) {
-            error(at, fmt::format("no object at \"{}\" under {}", path,
-                                  parent ? "\"" + parent->path() + "\"" : "the scene's roots"));
+            error(at, parent ? fmt::format("no object at \"{}\" under \"{}\"", path, parent->path())
+                             : fmt::format("no object at \"{}\" under the scene's roots", path));
             return nullptr;
         }
         return &t->entity();

@@ -6,8 +6,10 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -32,6 +34,15 @@ struct State {
     std::uint64_t nextSequence = 1;
     int resuming = 0; // sequences being resumed up the call stack: none of them may be destroyed
     bool walking = false;
+    bool garbage = false; // a call was cancelled or a sequence finished since the last sweep
+    // Unfinished sequences per owner: stopping an owner's sequences (every deactivation does) looks at
+    // the list only when it has some.
+    std::unordered_map<std::uint64_t, int> running;
+    // When no sequence waits for a frame or a condition and none suspended since the last walk, the walk
+    // can wait for the earliest due time: frames in which no wait ends cost nothing per sequence.
+    bool rescan = true;
+    double nextDue = std::numeric_limits<double>::infinity();         // scaled
+    double nextRealtimeDue = std::numeric_limits<double>::infinity(); // unscaled
 };
 State& state() {
     static State s;
@@ -39,9 +50,25 @@ State& state() {
 }
 const bool registered = (Reset::add([] { Scheduler::clear(); }, -90), true);
 
+std::uint64_t key(ObjectId owner) {
+    return std::uint64_t(owner.index) << 32 | owner.generation;
+}
+
 void finish(Sequence& seq) {
+    State& s = state();
+    if (!seq.finished) {
+        auto at = s.running.find(key(seq.owner));
+        if (at != s.running.end() && --at->second == 0)
+            s.running.erase(at);
+    }
     seq.finished = true;
     seq.condition = nullptr;
+    s.garbage = true;
+}
+
+void drop(Call& c) {
+    c.cancelled = true;
+    state().garbage = true;
 }
 
 void resume(Sequence& seq) {
@@ -74,8 +101,9 @@ bool ready(const Sequence& seq) {
 
 void sweep() {
     State& s = state();
-    if (s.walking || s.resuming > 0)
+    if (s.walking || s.resuming > 0 || !s.garbage)
         return;
+    s.garbage = false;
     std::erase_if(s.calls, [](const std::unique_ptr<Call>& c) { return c->cancelled; });
     for (auto& seq : s.sequences)
         if (seq->finished && seq->root) {
@@ -98,13 +126,13 @@ void Scheduler::invoke(ObjectId owner, std::string_view name, double delay, doub
 void Scheduler::cancel(ObjectId owner, std::string_view name) {
     for (auto& c : state().calls)
         if (c->owner == owner && c->name == name)
-            c->cancelled = true;
+            drop(*c);
 }
 
 void Scheduler::cancelAll(ObjectId owner) {
     for (auto& c : state().calls)
         if (c->owner == owner)
-            c->cancelled = true;
+            drop(*c);
 }
 
 bool Scheduler::isInvoking(ObjectId owner, std::string_view name) {
@@ -125,6 +153,7 @@ std::uint64_t Scheduler::start(ObjectId owner, Task task) {
     seq->root = task.release();
     seq->root.promise().sequence = seq.get();
     seq->leaf = seq->root;
+    ++s.running[key(owner)];
     Sequence& ref = *seq;
     s.sequences.push_back(std::move(seq));
     resume(ref);
@@ -141,6 +170,8 @@ void Scheduler::stop(std::uint64_t sequence) {
 }
 
 void Scheduler::stopAll(ObjectId owner) {
+    if (!state().running.contains(key(owner)))
+        return;
     for (auto& seq : state().sequences)
         if (seq->owner == owner)
             finish(*seq);
@@ -176,11 +207,11 @@ void Scheduler::runDue() {
     for (Call* c : s.dueBuffer) {
         Object* owner = c->cancelled ? nullptr : Object::resolve(c->owner);
         if (!owner) {
-            c->cancelled = true;
+            drop(*c);
             continue;
         }
         if (c->rate < 0)
-            c->cancelled = true;
+            drop(*c);
         else
             c->due += std::max(c->rate, 1e-6);
         // The call may schedule more calls: `c` stays valid, the vector of owners may grow.
@@ -188,20 +219,43 @@ void Scheduler::runDue() {
         Component::HookScope running(static_cast<Component&>(*owner));
         run();
     }
-    const std::size_t count = s.sequences.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Sequence& seq = *s.sequences[i];
-        if (ready(seq)) {
-            if (Object* owner = Object::resolve(seq.owner)) {
-                Component::HookScope running(static_cast<Component&>(*owner));
-                resume(seq);
-            } else {
-                finish(seq);
+    if (s.rescan || now >= s.nextDue || Time::unscaledTime() >= s.nextRealtimeDue) {
+        // A sequence that suspends during the walk sets rescan again.
+        s.rescan = false;
+        double next = std::numeric_limits<double>::infinity();
+        double nextRealtime = next;
+        bool polled = false;
+        const std::size_t count = s.sequences.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Sequence& seq = *s.sequences[i];
+            if (ready(seq)) {
+                if (Object* owner = Object::resolve(seq.owner)) {
+                    Component::HookScope running(static_cast<Component&>(*owner));
+                    resume(seq);
+                } else {
+                    finish(seq);
+                }
+                continue;
             }
+            if (seq.finished)
+                continue;
+            if (seq.wait == Sequence::Wait::Seconds)
+                next = std::min(next, seq.due);
+            else if (seq.wait == Sequence::Wait::Realtime)
+                nextRealtime = std::min(nextRealtime, seq.due);
+            else
+                polled = true;
         }
+        s.rescan = s.rescan || polled;
+        s.nextDue = next;
+        s.nextRealtimeDue = nextRealtime;
     }
     s.walking = false;
     sweep();
+}
+
+void sequenceSuspended() {
+    state().rescan = true;
 }
 
 void Scheduler::clear() {
@@ -211,6 +265,9 @@ void Scheduler::clear() {
         if (seq->root)
             seq->root.destroy();
     s.sequences.clear();
+    s.running.clear();
+    s.garbage = false;
+    s.rescan = true;
     s.resuming = 0;
     s.walking = false;
 }

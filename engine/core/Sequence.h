@@ -25,4 +25,7 @@ public:
     bool finished = false;
 };
 
+// Every suspension of a sequence tells the scheduler, which then looks at every sequence on its next walk.
+void sequenceSuspended();
+
 } // namespace engine

@@ -13,6 +13,7 @@ void suspendOn(std::coroutine_handle<Task::promise_type> h, Sequence::Wait wait)
     seq->wait = wait;
     seq->leaf = h;
     seq->suspendedFrame = Time::frameCount();
+    sequenceSuspended();
 }
 } // namespace
 
