@@ -158,7 +158,9 @@ std::uint64_t Scheduler::start(ObjectId owner, Task task) {
     s.sequences.push_back(std::move(seq));
     resume(ref);
     std::uint64_t id = ref.id;
-    sweep();
+    // One that ran to its end at once goes now; others finished meanwhile go at the frame's walk.
+    if (ref.finished)
+        sweep();
     return id;
 }
 

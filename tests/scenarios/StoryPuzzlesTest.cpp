@@ -164,4 +164,21 @@ TEST_F(StoryPuzzles, TheGreeterGreetsThePlayerAndTheTalkButtonStartsAConversatio
     EXPECT_FALSE(active("PlayerRig/HUD/ChatBubble"));
 }
 
+// The shipped scenario: menus into level 1, the workstation, the three pours by taps through the bench
+// camera, the level's task, Leave.
+class StoryBenchScenario : public ShippedScenario {};
+
+TEST_F(StoryBenchScenario, TheBenchIsSolvedThroughTheMenusAndTheTaskChainMovesOn) {
+    ASSERT_NO_FATAL_FAILURE(run("story_bench.json"));
+    EXPECT_EQ(engine::Trace::find("kit", "activate Story1/LabBench/Workstation").size(), 1u);
+    for (const char* bottle : {"Bottle2", "Bottle5", "Bottle1"})
+        EXPECT_EQ(
+            engine::Trace::find("puzzle", std::string("Story1/LabBench/") + bottle + " returned").size(), 1u)
+            << bottle;
+    EXPECT_EQ(engine::Trace::find("task", "show Story1/Tasks/OpenTheOffice").size(), 1u);
+    EXPECT_TRUE(engine::Trace::find("puzzle", "Story1/LabBench/Bottle7").empty())
+        << "the decoy was never used";
+    EXPECT_FALSE(World::get().findByPath("Story1/LabBench/BenchCamera")->activeSelf());
+}
+
 } // namespace
