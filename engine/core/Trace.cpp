@@ -3,6 +3,7 @@
 #include "engine/core/Reset.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <limits>
 
@@ -36,7 +37,8 @@ void Trace::record(std::string_view kind, std::string_view text) {
     line.reserve(prefix.size() + kind.size() + 1 + text.size());
     line.append(prefix).append(kind).append(1, ' ').append(text);
     // One effect, one line: a text with line breaks (a saved string, say) keeps them escaped.
-    if (line.find_first_of("\n\r", prefix.size()) != std::string::npos) {
+    const std::string_view written = std::string_view(line).substr(prefix.size());
+    if (std::any_of(written.begin(), written.end(), [](char c) { return c == '\n' || c == '\r'; })) {
         std::string escaped;
         for (char c : line)
             escaped += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <iterator>
 #include <string_view>
 
 void Flickering::onStart() {
@@ -29,7 +28,7 @@ void Flickering::setRandomPos(float interval) {
         randomPos = startPosition + engine::randomInsideUnitSphere() * lightPosRandomness;
         // Formatted on the stack: the log keeps its own copy.
         fmt::memory_buffer line;
-        fmt::format_to(std::back_inserter(line), "({:.2f}, {:.2f}, {:.2f})", randomPos.x, randomPos.y,
+        fmt::format_to(fmt::appender(line), "({:.2f}, {:.2f}, {:.2f})", randomPos.x, randomPos.y,
                        randomPos.z);
         engine::Log::info(std::string_view(line.data(), line.size()));
         TimeSinceRandomRefresh = 0;
