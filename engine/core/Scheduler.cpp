@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
+#include <queue>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,11 +38,19 @@ struct State {
     // Unfinished sequences per owner: stopping an owner's sequences (every deactivation does) looks at
     // the list only when it has some.
     std::unordered_map<std::uint64_t, int> running;
-    // When no sequence waits for a frame or a condition and none suspended since the last walk, the walk
-    // can wait for the earliest due time: frames in which no wait ends cost nothing per sequence.
-    bool rescan = true;
-    double nextDue = std::numeric_limits<double>::infinity();         // scaled
-    double nextRealtimeDue = std::numeric_limits<double>::infinity(); // unscaled
+    // Timed waits by due time, one entry per suspension (an entry whose sequence has moved on is stale and
+    // is dropped when it comes up). While no sequence waits for a frame or a condition (`polling` false),
+    // a frame resumes only the sequences whose entries came due, so waiting costs nothing per frame.
+    struct Due {
+        double at;
+        std::uint64_t id;
+        bool operator>(const Due& o) const { return at > o.at; }
+    };
+    using Heap = std::priority_queue<Due, std::vector<Due>, std::greater<>>;
+    Heap scaled, realtime;
+    std::unordered_map<std::uint64_t, Sequence*> byId;
+    bool polling = false;
+    std::vector<Due> came; // the entries due this frame
 };
 State& state() {
     static State s;
@@ -110,7 +118,31 @@ void sweep() {
             seq->root.destroy();
             seq->root = {};
         }
-    std::erase_if(s.sequences, [](const std::unique_ptr<Sequence>& q) { return q->finished && !q->root; });
+    std::erase_if(s.sequences, [&s](const std::unique_ptr<Sequence>& q) {
+        if (!q->finished || q->root)
+            return false;
+        s.byId.erase(q->id);
+        return true;
+    });
+}
+
+// Moves the entries of `heap` due by `now` into `came`.
+void takeDue(State::Heap& heap, double now, std::vector<State::Due>& came) {
+    while (!heap.empty() && heap.top().at <= now) {
+        came.push_back(heap.top());
+        heap.pop();
+    }
+}
+
+void resumeIfReady(Sequence& seq) {
+    if (!ready(seq))
+        return;
+    if (Object* owner = Object::resolve(seq.owner)) {
+        Component::HookScope running(static_cast<Component&>(*owner));
+        resume(seq);
+    } else {
+        finish(seq);
+    }
 }
 } // namespace
 
@@ -154,6 +186,7 @@ std::uint64_t Scheduler::start(ObjectId owner, Task task) {
     seq->root.promise().sequence = seq.get();
     seq->leaf = seq->root;
     ++s.running[key(owner)];
+    s.byId.emplace(seq->id, seq.get());
     Sequence& ref = *seq;
     s.sequences.push_back(std::move(seq));
     resume(ref);
@@ -221,43 +254,57 @@ void Scheduler::runDue() {
         Component::HookScope running(static_cast<Component&>(*owner));
         run();
     }
-    if (s.rescan || now >= s.nextDue || Time::unscaledTime() >= s.nextRealtimeDue) {
-        // A sequence that suspends during the walk sets rescan again.
-        s.rescan = false;
-        double next = std::numeric_limits<double>::infinity();
-        double nextRealtime = next;
+    s.came.clear();
+    takeDue(s.scaled, now, s.came);
+    takeDue(s.realtime, Time::unscaledTime(), s.came);
+    if (s.polling) {
+        // Frame and condition waits are looked at every frame: walk them all, in the order started. One
+        // that suspends on them during the walk sets polling again.
+        s.polling = false;
         bool polled = false;
         const std::size_t count = s.sequences.size();
         for (std::size_t i = 0; i < count; ++i) {
             Sequence& seq = *s.sequences[i];
-            if (ready(seq)) {
-                if (Object* owner = Object::resolve(seq.owner)) {
-                    Component::HookScope running(static_cast<Component&>(*owner));
-                    resume(seq);
-                } else {
-                    finish(seq);
-                }
-                continue;
-            }
-            if (seq.finished)
-                continue;
-            if (seq.wait == Sequence::Wait::Seconds)
-                next = std::min(next, seq.due);
-            else if (seq.wait == Sequence::Wait::Realtime)
-                nextRealtime = std::min(nextRealtime, seq.due);
-            else
-                polled = true;
+            resumeIfReady(seq);
+            polled = polled || (!seq.finished &&
+                                (seq.wait == Sequence::Wait::Frame || seq.wait == Sequence::Wait::Condition ||
+                                 seq.wait == Sequence::Wait::None));
         }
-        s.rescan = s.rescan || polled;
-        s.nextDue = next;
-        s.nextRealtimeDue = nextRealtime;
+        s.polling = s.polling || polled;
+    } else {
+        std::sort(s.came.begin(), s.came.end(),
+                  [](const State::Due& a, const State::Due& b) { return a.id < b.id; });
+        std::uint64_t last = 0;
+        for (const State::Due& d : s.came) {
+            if (d.id == last)
+                continue;
+            last = d.id;
+            if (auto at = s.byId.find(d.id); at != s.byId.end())
+                resumeIfReady(*at->second);
+        }
+    }
+    // An entry that came due for a sequence still waiting on it (suspended this very frame) stays.
+    for (const State::Due& d : s.came) {
+        auto at = s.byId.find(d.id);
+        if (at == s.byId.end())
+            continue;
+        const Sequence& seq = *at->second;
+        if (!seq.finished && seq.due == d.at &&
+            (seq.wait == Sequence::Wait::Seconds || seq.wait == Sequence::Wait::Realtime))
+            (seq.wait == Sequence::Wait::Seconds ? s.scaled : s.realtime).push(d);
     }
     s.walking = false;
     sweep();
 }
 
-void sequenceSuspended() {
-    state().rescan = true;
+void sequenceSuspended(const Sequence& seq) {
+    State& s = state();
+    if (seq.wait == Sequence::Wait::Seconds)
+        s.scaled.push({seq.due, seq.id});
+    else if (seq.wait == Sequence::Wait::Realtime)
+        s.realtime.push({seq.due, seq.id});
+    else
+        s.polling = true;
 }
 
 void Scheduler::clear() {
@@ -269,7 +316,10 @@ void Scheduler::clear() {
     s.sequences.clear();
     s.running.clear();
     s.garbage = false;
-    s.rescan = true;
+    s.scaled = {};
+    s.realtime = {};
+    s.byId.clear();
+    s.polling = false;
     s.resuming = 0;
     s.walking = false;
 }
