@@ -34,7 +34,9 @@ struct State {
     std::uint64_t nextSequence = 1;
     int resuming = 0; // sequences being resumed up the call stack: none of them may be destroyed
     bool walking = false;
-    bool garbage = false; // a call was cancelled or a sequence finished since the last sweep
+    bool garbage = false;         // a call was cancelled since the last sweep
+    std::vector<Sequence*> ended; // sequences finished since the last sweep, their coroutines still alive
+    std::size_t dead = 0;         // finished sequences left in `sequences`, removed once they are many
     // Unfinished sequences per owner: stopping an owner's sequences (every deactivation does) looks at
     // the list only when it has some.
     std::unordered_map<std::uint64_t, int> running;
@@ -68,10 +70,10 @@ void finish(Sequence& seq) {
         auto at = s.running.find(key(seq.owner));
         if (at != s.running.end() && --at->second == 0)
             s.running.erase(at);
+        s.ended.push_back(&seq);
     }
     seq.finished = true;
     seq.condition = nullptr;
-    s.garbage = true;
 }
 
 void drop(Call& c) {
@@ -109,21 +111,31 @@ bool ready(const Sequence& seq) {
 
 void sweep() {
     State& s = state();
-    if (s.walking || s.resuming > 0 || !s.garbage)
+    if (s.walking || s.resuming > 0)
         return;
-    s.garbage = false;
-    std::erase_if(s.calls, [](const std::unique_ptr<Call>& c) { return c->cancelled; });
-    for (auto& seq : s.sequences)
-        if (seq->finished && seq->root) {
-            seq->root.destroy();
-            seq->root = {};
+    if (s.garbage) {
+        s.garbage = false;
+        std::erase_if(s.calls, [](const std::unique_ptr<Call>& c) { return c->cancelled; });
+    }
+    // A coroutine's locals may finish other sequences as they go: those are taken on the next round.
+    while (!s.ended.empty()) {
+        std::vector<Sequence*> ended;
+        ended.swap(s.ended);
+        for (Sequence* seq : ended) {
+            if (seq->root) {
+                seq->root.destroy();
+                seq->root = {};
+            }
+            s.byId.erase(seq->id);
         }
-    std::erase_if(s.sequences, [&s](const std::unique_ptr<Sequence>& q) {
-        if (!q->finished || q->root)
-            return false;
-        s.byId.erase(q->id);
-        return true;
-    });
+        s.dead += ended.size();
+    }
+    // The finished records leave the list once they are a quarter of it: a frame costs nothing per
+    // running sequence.
+    if (s.dead * 4 < s.sequences.size() + 4)
+        return;
+    std::erase_if(s.sequences, [](const std::unique_ptr<Sequence>& q) { return q->finished; });
+    s.dead = 0;
 }
 
 // Moves the entries of `heap` due by `now` into `came`.
@@ -319,6 +331,8 @@ void Scheduler::clear() {
     s.scaled = {};
     s.realtime = {};
     s.byId.clear();
+    s.ended.clear();
+    s.dead = 0;
     s.polling = false;
     s.resuming = 0;
     s.walking = false;
