@@ -35,8 +35,8 @@ std::vector<Content::Checker>& checkers() {
 }
 const bool registered = (Reset::add([] { state() = State{}; }), true);
 
-const char* const objectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
-                                  "rotation", "scale", "components", "children", "template"};
+const char* const objectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                  "scale", "components", "children", "template", "at"};
 
 Content::Result instantiateImpl(std::string_view resourcePath, Entity* parent, bool dry, int depth);
 
@@ -126,7 +126,13 @@ public:
         if (const Value* n = v.member("name"))
             Codec<std::string>::read(*n, name, this);
         Entity* e = nullptr;
-        if (const Value* t = v.member("template")) {
+        if (const Value* at = v.member("at")) {
+            e = existingChild(v, *at, parent);
+            if (!e)
+                return nullptr;
+            if (v.member("name"))
+                e->setName(name);
+        } else if (const Value* t = v.member("template")) {
             std::string path;
             if (!Codec<std::string>::read(*t, path, this))
                 return nullptr;
@@ -222,6 +228,24 @@ private:
             return;
         auto [line, column] = Json::locate(text_, pointer);
         faults_.push_back({name_, pointer.empty() ? "/" : pointer, line, column, std::move(message)});
+    }
+
+    // The object an "at" entry adds to: a descendant of its parent (an instance's own child, say).
+    Entity* existingChild(const Value& v, const Value& at, Entity* parent) {
+        std::string path;
+        if (!Codec<std::string>::read(at, path, this))
+            return nullptr;
+        if (v.member("template")) {
+            error(at, "an object with \"at\" adds to one that exists: it takes no \"template\"");
+            return nullptr;
+        }
+        Transform* t = parent && !path.empty() ? parent->transform().find(path) : nullptr;
+        if (!t) {
+            error(at, parent ? fmt::format("no object at \"{}\" under \"{}\"", path, parent->path())
+                             : fmt::format("no object at \"{}\" under the scene's roots", path));
+            return nullptr;
+        }
+        return &t->entity();
     }
 
     void readEntityFields(const Value& v, Entity& e) {

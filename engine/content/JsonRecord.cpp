@@ -21,6 +21,41 @@ std::optional<Value> recordValue(std::string_view text, std::string* why) {
     return value;
 }
 
+namespace {
+
+// The last few shared texts and what they parse to. A screen reads a text, writes it and reads it back
+// several times a move: each text is parsed once, and a written text is known without a parse.
+struct Parsed {
+    std::string text;
+    std::optional<Value> value; // nothing when the text is not JSON
+    std::string why;            // then, what is wrong
+};
+constexpr std::size_t kParsedTexts = 4;
+std::vector<Parsed>& parsedTexts() {
+    static std::vector<Parsed> texts;
+    return texts;
+}
+
+void remember(Parsed parsed) {
+    std::vector<Parsed>& texts = parsedTexts();
+    if (texts.size() >= kParsedTexts)
+        texts.erase(texts.begin());
+    texts.push_back(std::move(parsed));
+}
+
+const Parsed& parsed(std::string_view text) {
+    std::vector<Parsed>& texts = parsedTexts();
+    for (const Parsed& p : texts)
+        if (p.text == text)
+            return p;
+    Parsed p{std::string(text), {}, {}};
+    p.value = recordValue(text, &p.why);
+    remember(std::move(p));
+    return texts.back();
+}
+
+} // namespace
+
 void RecordErrors::error(const Value& at, std::string message) {
     if (first_.empty())
         first_ = fmt::format("{}: {}", at.pointer(), message);
@@ -43,9 +78,13 @@ SharedRead readSharedMembers(std::string_view text, const std::vector<std::strin
                              const std::function<bool(const Value&, RecordErrors&)>& read, std::string* why) {
     if (text.empty())
         return SharedRead::Absent;
-    std::optional<Value> stored = recordValue(text, why);
-    if (!stored)
+    const Parsed& p = parsed(text);
+    if (!p.value) {
+        if (why)
+            *why = p.why;
         return SharedRead::Fault;
+    }
+    const Value* stored = &*p.value;
     if (!stored->isObject()) {
         if (why)
             *why = fmt::format("{}: expected an object, found {}", stored->pointer(), stored->typeName());
@@ -67,19 +106,26 @@ SharedRead readSharedMembers(std::string_view text, const std::vector<std::strin
 }
 
 std::string writeSharedMembers(std::string_view text, const Value& record) {
-    std::optional<Value> stored = text.empty() ? std::nullopt : recordValue(text, nullptr);
-    if (!stored || !stored->isObject())
-        return recordText(record);
-    Value::Object& members = stored->asObject();
-    for (const auto& [name, member] : record.asObject()) {
-        auto at =
-            std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == name; });
-        if (at != members.end())
-            at->second = member;
-        else
-            members.emplace_back(name, member);
+    const std::optional<Value>* stored = text.empty() ? nullptr : &parsed(text).value;
+    Parsed out;
+    if (!stored || !*stored || !(**stored).isObject()) {
+        out.value = record;
+    } else {
+        Value::Object members = (**stored).asObject();
+        for (const auto& [name, member] : record.asObject()) {
+            auto at =
+                std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == name; });
+            if (at != members.end())
+                at->second = member;
+            else
+                members.emplace_back(name, member);
+        }
+        out.value = Value(std::move(members));
     }
-    return recordText(*stored);
+    out.text = recordText(*out.value);
+    std::string written = out.text;
+    remember(std::move(out));
+    return written;
 }
 
 } // namespace engine

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <queue>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -32,6 +34,25 @@ struct State {
     std::uint64_t nextSequence = 1;
     int resuming = 0; // sequences being resumed up the call stack: none of them may be destroyed
     bool walking = false;
+    bool garbage = false;         // a call was cancelled since the last sweep
+    std::vector<Sequence*> ended; // sequences finished since the last sweep, their coroutines still alive
+    std::size_t dead = 0;         // finished sequences left in `sequences`, removed once they are many
+    // Unfinished sequences per owner: stopping an owner's sequences (every deactivation does) looks at
+    // the list only when it has some.
+    std::unordered_map<std::uint64_t, int> running;
+    // Timed waits by due time, one entry per suspension (an entry whose sequence has moved on is stale and
+    // is dropped when it comes up). While no sequence waits for a frame or a condition (`polling` false),
+    // a frame resumes only the sequences whose entries came due, so waiting costs nothing per frame.
+    struct Due {
+        double at;
+        std::uint64_t id;
+        bool operator>(const Due& o) const { return at > o.at; }
+    };
+    using Heap = std::priority_queue<Due, std::vector<Due>, std::greater<>>;
+    Heap scaled, realtime;
+    std::unordered_map<std::uint64_t, Sequence*> byId;
+    bool polling = false;
+    std::vector<Due> came; // the entries due this frame
 };
 State& state() {
     static State s;
@@ -39,9 +60,25 @@ State& state() {
 }
 const bool registered = (Reset::add([] { Scheduler::clear(); }, -90), true);
 
+std::uint64_t key(ObjectId owner) {
+    return std::uint64_t(owner.index) << 32 | owner.generation;
+}
+
 void finish(Sequence& seq) {
+    State& s = state();
+    if (!seq.finished) {
+        auto at = s.running.find(key(seq.owner));
+        if (at != s.running.end() && --at->second == 0)
+            s.running.erase(at);
+        s.ended.push_back(&seq);
+    }
     seq.finished = true;
     seq.condition = nullptr;
+}
+
+void drop(Call& c) {
+    c.cancelled = true;
+    state().garbage = true;
 }
 
 void resume(Sequence& seq) {
@@ -76,13 +113,48 @@ void sweep() {
     State& s = state();
     if (s.walking || s.resuming > 0)
         return;
-    std::erase_if(s.calls, [](const std::unique_ptr<Call>& c) { return c->cancelled; });
-    for (auto& seq : s.sequences)
-        if (seq->finished && seq->root) {
-            seq->root.destroy();
-            seq->root = {};
+    if (s.garbage) {
+        s.garbage = false;
+        std::erase_if(s.calls, [](const std::unique_ptr<Call>& c) { return c->cancelled; });
+    }
+    // A coroutine's locals may finish other sequences as they go: those are taken on the next round.
+    while (!s.ended.empty()) {
+        std::vector<Sequence*> ended;
+        ended.swap(s.ended);
+        for (Sequence* seq : ended) {
+            if (seq->root) {
+                seq->root.destroy();
+                seq->root = {};
+            }
+            s.byId.erase(seq->id);
         }
-    std::erase_if(s.sequences, [](const std::unique_ptr<Sequence>& q) { return q->finished && !q->root; });
+        s.dead += ended.size();
+    }
+    // The finished records leave the list once they are a quarter of it: a frame costs nothing per
+    // running sequence.
+    if (s.dead * 4 < s.sequences.size() + 4)
+        return;
+    std::erase_if(s.sequences, [](const std::unique_ptr<Sequence>& q) { return q->finished; });
+    s.dead = 0;
+}
+
+// Moves the entries of `heap` due by `now` into `came`.
+void takeDue(State::Heap& heap, double now, std::vector<State::Due>& came) {
+    while (!heap.empty() && heap.top().at <= now) {
+        came.push_back(heap.top());
+        heap.pop();
+    }
+}
+
+void resumeIfReady(Sequence& seq) {
+    if (!ready(seq))
+        return;
+    if (Object* owner = Object::resolve(seq.owner)) {
+        Component::HookScope running(static_cast<Component&>(*owner));
+        resume(seq);
+    } else {
+        finish(seq);
+    }
 }
 } // namespace
 
@@ -98,13 +170,13 @@ void Scheduler::invoke(ObjectId owner, std::string_view name, double delay, doub
 void Scheduler::cancel(ObjectId owner, std::string_view name) {
     for (auto& c : state().calls)
         if (c->owner == owner && c->name == name)
-            c->cancelled = true;
+            drop(*c);
 }
 
 void Scheduler::cancelAll(ObjectId owner) {
     for (auto& c : state().calls)
         if (c->owner == owner)
-            c->cancelled = true;
+            drop(*c);
 }
 
 bool Scheduler::isInvoking(ObjectId owner, std::string_view name) {
@@ -125,11 +197,15 @@ std::uint64_t Scheduler::start(ObjectId owner, Task task) {
     seq->root = task.release();
     seq->root.promise().sequence = seq.get();
     seq->leaf = seq->root;
+    ++s.running[key(owner)];
+    s.byId.emplace(seq->id, seq.get());
     Sequence& ref = *seq;
     s.sequences.push_back(std::move(seq));
     resume(ref);
     std::uint64_t id = ref.id;
-    sweep();
+    // One that ran to its end at once goes now; others finished meanwhile go at the frame's walk.
+    if (ref.finished)
+        sweep();
     return id;
 }
 
@@ -141,6 +217,8 @@ void Scheduler::stop(std::uint64_t sequence) {
 }
 
 void Scheduler::stopAll(ObjectId owner) {
+    if (!state().running.contains(key(owner)))
+        return;
     for (auto& seq : state().sequences)
         if (seq->owner == owner)
             finish(*seq);
@@ -176,11 +254,11 @@ void Scheduler::runDue() {
     for (Call* c : s.dueBuffer) {
         Object* owner = c->cancelled ? nullptr : Object::resolve(c->owner);
         if (!owner) {
-            c->cancelled = true;
+            drop(*c);
             continue;
         }
         if (c->rate < 0)
-            c->cancelled = true;
+            drop(*c);
         else
             c->due += std::max(c->rate, 1e-6);
         // The call may schedule more calls: `c` stays valid, the vector of owners may grow.
@@ -188,20 +266,57 @@ void Scheduler::runDue() {
         Component::HookScope running(static_cast<Component&>(*owner));
         run();
     }
-    const std::size_t count = s.sequences.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Sequence& seq = *s.sequences[i];
-        if (ready(seq)) {
-            if (Object* owner = Object::resolve(seq.owner)) {
-                Component::HookScope running(static_cast<Component&>(*owner));
-                resume(seq);
-            } else {
-                finish(seq);
-            }
+    s.came.clear();
+    takeDue(s.scaled, now, s.came);
+    takeDue(s.realtime, Time::unscaledTime(), s.came);
+    if (s.polling) {
+        // Frame and condition waits are looked at every frame: walk them all, in the order started. One
+        // that suspends on them during the walk sets polling again.
+        s.polling = false;
+        bool polled = false;
+        const std::size_t count = s.sequences.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Sequence& seq = *s.sequences[i];
+            resumeIfReady(seq);
+            polled = polled || (!seq.finished &&
+                                (seq.wait == Sequence::Wait::Frame || seq.wait == Sequence::Wait::Condition ||
+                                 seq.wait == Sequence::Wait::None));
         }
+        s.polling = s.polling || polled;
+    } else {
+        std::sort(s.came.begin(), s.came.end(),
+                  [](const State::Due& a, const State::Due& b) { return a.id < b.id; });
+        std::uint64_t last = 0;
+        for (const State::Due& d : s.came) {
+            if (d.id == last)
+                continue;
+            last = d.id;
+            if (auto at = s.byId.find(d.id); at != s.byId.end())
+                resumeIfReady(*at->second);
+        }
+    }
+    // An entry that came due for a sequence still waiting on it (suspended this very frame) stays.
+    for (const State::Due& d : s.came) {
+        auto at = s.byId.find(d.id);
+        if (at == s.byId.end())
+            continue;
+        const Sequence& seq = *at->second;
+        if (!seq.finished && seq.due == d.at &&
+            (seq.wait == Sequence::Wait::Seconds || seq.wait == Sequence::Wait::Realtime))
+            (seq.wait == Sequence::Wait::Seconds ? s.scaled : s.realtime).push(d);
     }
     s.walking = false;
     sweep();
+}
+
+void sequenceSuspended(const Sequence& seq) {
+    State& s = state();
+    if (seq.wait == Sequence::Wait::Seconds)
+        s.scaled.push({seq.due, seq.id});
+    else if (seq.wait == Sequence::Wait::Realtime)
+        s.realtime.push({seq.due, seq.id});
+    else
+        s.polling = true;
 }
 
 void Scheduler::clear() {
@@ -211,6 +326,14 @@ void Scheduler::clear() {
         if (seq->root)
             seq->root.destroy();
     s.sequences.clear();
+    s.running.clear();
+    s.garbage = false;
+    s.scaled = {};
+    s.realtime = {};
+    s.byId.clear();
+    s.ended.clear();
+    s.dead = 0;
+    s.polling = false;
     s.resuming = 0;
     s.walking = false;
 }

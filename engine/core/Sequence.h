@@ -25,4 +25,7 @@ public:
     bool finished = false;
 };
 
+// Every suspension of a sequence tells the scheduler what it now waits for (`wait`, and `due` when timed).
+void sequenceSuspended(const Sequence& seq);
+
 } // namespace engine

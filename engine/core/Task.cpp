@@ -13,6 +13,7 @@ void suspendOn(std::coroutine_handle<Task::promise_type> h, Sequence::Wait wait)
     seq->wait = wait;
     seq->leaf = h;
     seq->suspendedFrame = Time::frameCount();
+    sequenceSuspended(*seq);
 }
 } // namespace
 
@@ -36,9 +37,9 @@ std::coroutine_handle<> Task::await_suspend(std::coroutine_handle<promise_type> 
 }
 
 void WaitSeconds::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
+    if (Sequence* seq = h.promise().sequence)
+        seq->due = (realtime ? Time::unscaledTime() : Time::time()) + seconds;
     suspendOn(h, realtime ? Sequence::Wait::Realtime : Sequence::Wait::Seconds);
-    Sequence* seq = h.promise().sequence;
-    seq->due = (realtime ? Time::unscaledTime() : Time::time()) + seconds;
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<Task::promise_type> h) const {

@@ -3,12 +3,16 @@
 #include "engine/core/Reset.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <fmt/format.h>
+#include <limits>
 
 namespace engine {
 
 namespace {
 std::vector<std::string> kept;
+double prefixTime = std::numeric_limits<double>::quiet_NaN();
+std::string prefix; // "<time> " for prefixTime
 const bool registered = (Reset::add([] {
                              Trace::clear();
                              kept.shrink_to_fit();
@@ -23,9 +27,18 @@ void Trace::record(std::string_view kind, std::string_view text) {
     // Nothing would see the line: spare the formatting.
     if (!keeps())
         return;
-    std::string line = fmt::format("{:.3f} {} {}", Time::time(), kind, text);
+    // The time changes once a frame while a frame may trace many lines: its text is formatted once.
+    const double now = Time::time();
+    if (!(now == prefixTime)) {
+        prefixTime = now;
+        prefix = fmt::format("{:.3f} ", now);
+    }
+    std::string line;
+    line.reserve(prefix.size() + kind.size() + 1 + text.size());
+    line.append(prefix).append(kind).append(1, ' ').append(text);
     // One effect, one line: a text with line breaks (a saved string, say) keeps them escaped.
-    if (line.find_first_of("\n\r") != std::string::npos) {
+    const std::string_view written = std::string_view(line).substr(prefix.size());
+    if (std::any_of(written.begin(), written.end(), [](char c) { return c == '\n' || c == '\r'; })) {
         std::string escaped;
         for (char c : line)
             escaped += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);

@@ -93,9 +93,21 @@ void ChatSystem::greetingAnswered() {
     invoke("FinishTalking", 8.0, [this] { FinishTalking(); });
 }
 
-void ChatSystem::TalkReply(std::string ReplyText, std::function<void()> OnComplete) {
+void ChatSystem::TalkReply(std::string ReplyText, std::function<void()> OnComplete,
+                           std::function<void()> OnGone) {
     engine::Log::info("The Replay is " + ReplyText);
-    startSequence(ChatReply(std::move(ReplyText), std::move(OnComplete)));
+    replyGone_ = std::move(OnGone);
+    replySequence_ = startSequence(ChatReply(std::move(ReplyText), std::move(OnComplete)));
+}
+
+void ChatSystem::onDisable() {
+    if (!replyGone_)
+        return;
+    // A disabled component's sequences run on: this reply must not complete later as well.
+    stopSequence(replySequence_);
+    const std::function<void()> gone = std::move(replyGone_);
+    replyGone_ = nullptr;
+    gone();
 }
 
 engine::Task ChatSystem::ChatReply(std::string ReplyText, std::function<void()> OnComplete) {
@@ -103,6 +115,7 @@ engine::Task ChatSystem::ChatReply(std::string ReplyText, std::function<void()> 
     showBubble(entity(), DialogBox.get(), DialogText.get(), ReplyText);
     co_await engine::wait(speakingTime(ReplyText));
     hideBubble(entity(), DialogBox.get());
+    replyGone_ = nullptr;
     if (OnComplete)
         OnComplete();
 }

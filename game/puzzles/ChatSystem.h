@@ -37,8 +37,11 @@ public:
     float DialogMaxDistance = 10;
     std::uint32_t DialogCollisionLayerMask = ~0u;
 
-    // The NPC answers a player's line; OnComplete runs when its bubble hides.
-    void TalkReply(std::string ReplyText, std::function<void()> OnComplete);
+    // The NPC answers a player's line; OnComplete runs when its bubble hides. OnGone runs instead when the
+    // NPC is disabled, deactivated or destroyed before that (inside its onDisable), so the waiting side
+    // needs no every-frame check.
+    void TalkReply(std::string ReplyText, std::function<void()> OnComplete,
+                   std::function<void()> OnGone = {});
     void FinishTalking() { thisCharacterState.isTalking = false; }
 
     // "ChatSystem": ChatData, thisCharacterState, DialogBox, DialogText, splineMove, DialogRadius,
@@ -50,10 +53,14 @@ public:
 protected:
     void onCreate() override;
     void onEnable() override;
+    void onDisable() override;
     void onLateUpdate() override;
 
 private:
     engine::Task startGreeting(int DialogInt, engine::Ref<PlayerChatSystem> player);
     engine::Task ChatReply(std::string ReplyText, std::function<void()> OnComplete);
     void greetingAnswered();
+
+    std::uint64_t replySequence_ = 0;
+    std::function<void()> replyGone_; // set while a reply to the player runs
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <string_view>
 
 void Flickering::onStart() {
     if (!light)
@@ -25,7 +26,11 @@ void Flickering::Reset() {
 void Flickering::setRandomPos(float interval) {
     if (TimeSinceRandomRefresh > interval) {
         randomPos = startPosition + engine::randomInsideUnitSphere() * lightPosRandomness;
-        engine::Log::info(fmt::format("({:.2f}, {:.2f}, {:.2f})", randomPos.x, randomPos.y, randomPos.z));
+        // Formatted on the stack: the log keeps its own copy.
+        fmt::memory_buffer line;
+        fmt::format_to(fmt::appender(line), "({:.2f}, {:.2f}, {:.2f})", randomPos.x, randomPos.y,
+                       randomPos.z);
+        engine::Log::info(std::string_view(line.data(), line.size()));
         TimeSinceRandomRefresh = 0;
     } else {
         TimeSinceRandomRefresh += engine::Time::deltaTime();

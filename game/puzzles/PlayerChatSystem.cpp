@@ -10,7 +10,6 @@
 #include "game/puzzles/ChatSystem.h"
 
 #include <fmt/format.h>
-#include <memory>
 
 namespace {
 std::string vec3(glm::vec3 v) {
@@ -70,19 +69,18 @@ engine::Task PlayerChatSystem::startChat(int DialogInt, engine::Ref<ChatSystem> 
         finishChat();
         co_return;
     }
-    auto replied = std::make_shared<bool>(false);
-    engine::Ref<PlayerChatSystem> self(this);
-    npc->TalkReply(line.Reply, [self, replied, Other] {
-        *replied = true;
-        if (PlayerChatSystem* player = self.get())
-            player->replied(Other);
-    });
     // The NPC may go away mid-reply: then the conversation ends as if its line had ended.
-    co_await engine::until([flag = replied.get(), other = &Other] {
-        return *flag || !*other || !(*other)->isActiveAndEnabled();
-    });
-    if (!*replied)
-        finishChat();
+    const engine::Ref<PlayerChatSystem> self(this);
+    npc->TalkReply(
+        line.Reply,
+        [self, Other] {
+            if (PlayerChatSystem* player = self.get())
+                player->replied(Other);
+        },
+        [self] {
+            if (PlayerChatSystem* player = self.get())
+                player->finishChat();
+        });
 }
 
 void PlayerChatSystem::replied(engine::Ref<ChatSystem> Other) {

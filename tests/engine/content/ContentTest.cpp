@@ -178,6 +178,23 @@ TEST_F(ContentTest, TemplatesInstantiateAtAPoseAndInsideScenes) {
     ASSERT_TRUE(r.ok()) << r.faults[0].text();
     EXPECT_EQ(r.roots[0]->name(), "Post2");
     EXPECT_EQ(r.roots[0]->transform().position(), glm::vec3(0, 0, 9));
+
+    // "at" adds to the instance's own child instead of making a second one.
+    write("scene.json", R"({"objects": [{"template": "Levels/Post", "children": [
+        {"at": "Guard", "tag": "npc", "components": [{"type": "Witness"}],
+         "children": [{"name": "Hat", "components": [{"type": "Guard", "fields": {"target": "Post/Guard"}}]}]}]}]})");
+    r = Content::loadScene("scene.json");
+    ASSERT_TRUE(r.ok()) << r.faults[0].text();
+    Entity& guard = r.roots[0]->transform().find("Guard")->entity();
+    EXPECT_EQ(r.roots[0]->transform().childCount(), 1u);
+    EXPECT_EQ(guard.tag(), "npc");
+    EXPECT_NE(guard.getComponent<Guard>(), nullptr);
+    EXPECT_NE(guard.getComponent<Witness>(), nullptr);
+    Entity* hat = r.roots[0]->transform().find("Guard/Hat")
+                      ? &r.roots[0]->transform().find("Guard/Hat")->entity()
+                      : nullptr;
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(hat->getComponent<Guard>()->target.get(), &guard);
 }
 
 struct FaultCase {
@@ -236,6 +253,14 @@ TEST_F(ContentTest, EachFaultNamesFilePointerAndPlaceAndLoadsNothing) {
          "/objects/0/template", "template path \"../outside/Evil\" leaves the content folder"},
         {"template by absolute path", R"({"objects": [{"template": "/etc/passwd"}]})", "/objects/0/template",
          "template path \"/etc/passwd\" must be relative to the content folder"},
+        {"at on a root", R"({"objects": [{"at": "Guard"}]})", "/objects/0/at",
+         "no object at \"Guard\" under the scene's roots"},
+        {"at naming no child", R"({"objects": [{"name": "P", "children": [{"at": "Ghost"}]}]})",
+         "/objects/0/children/0/at", "no object at \"Ghost\" under \"P\""},
+        {"at with a template",
+         R"({"objects": [{"name": "P", "children": [{"name": "C"}, {"at": "C", "template": "Levels/X"}]}]})",
+         "/objects/0/children/1/at",
+         "an object with \"at\" adds to one that exists: it takes no \"template\""},
     };
     for (const auto& c : cases) {
         write("bad.json", c.text);

@@ -123,17 +123,37 @@ TEST_F(ChatTest, TheTalkButtonPlaysTheWholeConversationAndIsIgnoredMeanwhile) {
 }
 
 TEST_F(ChatTest, AnNpcRemovedMidReplyEndsTheConversation) {
-    ChatSystem& c =
-        npc("Clerk", DialogsType::NormalConversation, 5, {{DialogsType::NormalConversation, {{"x", "y"}}}});
-    world.step(kFrame);
-    player->Ask();
-    seconds(2.6);
-    ASSERT_TRUE(c.DialogBox->activeSelf()) << "the NPC is replying";
-    world.destroy(c.entity());
-    seconds(0.1);
-    EXPECT_FALSE(player->isTalking) << "the talk button is not dead";
-    EXPECT_FALSE(player->WaitingForRelply);
-    EXPECT_FALSE(player->DialogBox->activeSelf());
+    // Destroyed, deactivated, or its component disabled (whose sequences run on): the player's next line
+    // never follows.
+    const struct {
+        const char* how;
+        void (*remove)(ChatSystem&);
+    } ways[] = {
+        {"destroyed", [](ChatSystem& c) { World::get().destroy(c.entity()); }},
+        {"deactivated", [](ChatSystem& c) { c.entity().setActive(false); }},
+        {"disabled", [](ChatSystem& c) { c.setEnabled(false); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ChatSystem& c = npc("Clerk", DialogsType::NormalConversation, 5,
+                            {{DialogsType::NormalConversation, {{"x", "y"}}}});
+        world.step(kFrame);
+        player->Ask();
+        seconds(2.6);
+        ASSERT_TRUE(c.DialogBox->activeSelf()) << "the NPC is replying";
+        const std::size_t rows = chatRows().size();
+        const engine::Ref<engine::Entity> clerk(&c.entity());
+        way.remove(c);
+        seconds(0.1);
+        EXPECT_FALSE(player->isTalking) << "the talk button is not dead";
+        EXPECT_FALSE(player->WaitingForRelply);
+        EXPECT_FALSE(player->DialogBox->activeSelf());
+        seconds(3.0);
+        EXPECT_EQ(chatRows().size(), rows + 1) << "only the player's bubble hid";
+        if (engine::Entity* left = clerk.get())
+            world.destroy(*left);
+        seconds(0.1);
+    }
     ChatSystem& other =
         npc("Other", DialogsType::NormalConversation, 4, {{DialogsType::NormalConversation, {{"x", "y"}}}});
     world.step(kFrame);
