@@ -501,8 +501,10 @@ std::vector<SaveItems> StoreUIManager::LoadSelection() {
 void StoreUIManager::ResetOnShift() {
     const std::vector<SaveItems> saved = SaveItemsArray;
     for (const SaveItems& entry : saved)
-        if (!entry.tabName.empty())
+        if (!entry.tabName.empty()) {
+            engine::Trace::record("store", fmt::format("restore {} {}", entry.tabName, entry.savedItems.ID));
             UseItemAction.invoke(entry.tabName, entry.savedItems);
+        }
 }
 
 void StoreUIManager::registerType() {

@@ -35,8 +35,8 @@
 //
 // Trace (kind "store"): "grid <screen path> <tab> <cells>" when a tab's cells are built, "buy <ID>
 // coin|gem|ad <price>" when a purchase is recorded, "use <tab> <ID>" when a selection is saved, "preview
-// <tab> <ID>" when the character store shows an unowned item. Safe from inside any click, message answer
-// or ad grant.
+// <tab> <ID>" when the character store shows an unowned item, "restore <tab> <ID>" for each saved selection
+// raised again on a tab switch. Safe from inside any click, message answer or ad grant.
 class StoreUIManager : public engine::Component {
 public:
     engine::ResourcePath TabPrefab;        // tab button; children "Image", "Lock"

@@ -174,8 +174,9 @@ TEST_P(StoreBadges, MainStoreCellsShowHowTheItemSells) {
     if (std::string(b.tab) == "Gadgets")
         tap(store, "Tabs/Gadgets");
     const std::string cell = std::string("Items/") + b.id;
-    if (*b.price)
+    if (*b.price) {
         EXPECT_EQ(text(store, cell + "/Price"), b.price) << b.id;
+    }
     EXPECT_EQ(shown(store, cell + "/Ad"), b.ad) << b.id;
     EXPECT_EQ(shown(store, cell + "/GemIcon"), b.gemIcon) << b.id;
     EXPECT_EQ(shown(store, cell + "/CoinIcon"), b.coinIcon) << b.id;
@@ -386,7 +387,15 @@ TEST_F(StoreTest, ASelectionThatDoesNotParseIsKeptUntilAnItemIsUsed) {
     engine::Prefs::setString("PlayerSelection", "{not json");
     StoreUIManager& store = screen("Character", false);
     show(store);
-    EXPECT_EQ(engine::Log::errorCount(), 1u);
+    std::vector<std::string> errors;
+    for (const auto& line : engine::Log::lines())
+        if (line.error && line.text.starts_with("StoreUIManager"))
+            errors.push_back(line.text);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{
+                  "StoreUIManager: saved \"PlayerSelection\" is not a selection record (1:3: syntax "
+                  "error while parsing object key - invalid literal; last read: '{no'; expected string "
+                  "literal); the first items are used and the saved text is kept until an item is used"});
     EXPECT_EQ(engine::Prefs::getString("PlayerSelection"), "{not json");
     ASSERT_EQ(store.SaveItemsArray.size(), 2u);
     EXPECT_EQ(store.SaveItemsArray[1].savedItems.ID, "Hoodie");
