@@ -110,7 +110,6 @@ void StoreUIManager::onEnable() {
     }
     currentStoreTab = *tabs;
     engine::Log::info(fmt::format("Number of tabs are : {}", currentStoreTab.size()));
-    SaveItemsArray.assign(currentStoreTab.size(), SaveItems{});
     SaveItemsArray = LoadSelection();
     selectedTab = 0;
 
@@ -155,8 +154,9 @@ void StoreUIManager::Refresh() {
 void StoreUIManager::LoadShopItems(const std::vector<StoreTabs>& StoreTab) {
     destroyChildren(LeftTab.get());
     destroyChildren(RightTab.get());
-    // The list is ours (currentStoreTab) or the caller's; the tabs' clicks look their tab up again.
-    const std::vector<StoreTabs> tabs = StoreTab;
+    // Building runs no game code, so `StoreTab` (often currentStoreTab) stands still while it is walked; the
+    // tabs' clicks look their tab up again when they come.
+    const std::vector<StoreTabs>& tabs = StoreTab;
     engine::Ref<StoreUIManager> self(*this);
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const StoreTabs& tab = tabs[i];
@@ -246,9 +246,9 @@ void StoreUIManager::RightTabItem(const std::vector<ItemCost>& tabItems, const s
     const EconomySystemManager* wallet = EconomySystemManager::instance.get();
     if (!right || !wallet)
         return;
-    // Copies: a purchase rebuilds the wallet's record and this grid while the items are walked.
-    const std::vector<ItemCost> items = tabItems;
-    const PlayerBoughtItems bought = wallet->playerBoughtItems;
+    // Building runs no game code: the items and the record stand still while they are walked.
+    const std::vector<ItemCost>& items = tabItems;
+    const PlayerBoughtItems& bought = wallet->playerBoughtItems;
     engine::Ref<StoreUIManager> self(*this);
     std::size_t cells = 0;
     for (const ItemCost& item : items) {
@@ -388,17 +388,21 @@ void StoreUIManager::askAd() {
 }
 
 void StoreUIManager::BuyWithCoin() {
-    if (EconomySystemManager* wallet = EconomySystemManager::instance.get())
-        wallet->Coin_Change(-itemPrice);
-    recordPurchase(selectedItem, Store, "coin", itemPrice);
-    Refresh();
-    UseItem(selectedItem);
+    pay(false);
 }
 
 void StoreUIManager::BuyWithGem() {
-    if (EconomySystemManager* wallet = EconomySystemManager::instance.get())
-        wallet->Gem_Change(-itemPrice);
-    recordPurchase(selectedItem, Store, "gem", itemPrice);
+    pay(true);
+}
+
+void StoreUIManager::pay(bool gem) {
+    if (EconomySystemManager* wallet = EconomySystemManager::instance.get()) {
+        if (gem)
+            wallet->Gem_Change(-itemPrice);
+        else
+            wallet->Coin_Change(-itemPrice);
+    }
+    recordPurchase(selectedItem, Store, gem ? "gem" : "coin", itemPrice);
     Refresh();
     UseItem(selectedItem);
 }

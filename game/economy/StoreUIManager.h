@@ -106,6 +106,8 @@ private:
     void askPurchase(const ItemCost& item, bool gem);
     void askAd();
     void buyWith(bool gem);
+    // Spends itemPrice, records selectedItem, rebuilds and uses it.
+    void pay(bool gem);
     void useIn(const TabChoice& tab, const ItemCost& item);
     void writeSelection();
     void showBar(engine::Button* button);

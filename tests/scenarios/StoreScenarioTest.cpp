@@ -1,4 +1,3 @@
-#include "engine/core/Trace.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/scenarios/ShippedScenario.h"
 
@@ -7,16 +6,6 @@
 #include <vector>
 
 namespace {
-
-using engine::Trace;
-
-// The rows of `kind` starting with `prefix`, without their times.
-std::vector<std::string> rows(std::string_view kind, std::string_view prefix) {
-    std::vector<std::string> out;
-    for (const auto& line : Trace::find(kind, prefix))
-        out.push_back(line.substr(line.find(' ') + 1));
-    return out;
-}
 
 class StoreScenario : public ShippedScenario {
 protected:
@@ -29,7 +18,7 @@ TEST_F(StoreScenario, CoinGemRefusedAndAdPurchasesThenPreviewAndTabSwitch) {
     run("store_rewards.json");
     const std::string main = "store grid UIManager/Canvas/Menus/MainStore ";
     const std::string character = "store grid UIManager/Canvas/Menus/PlayerSelection/CharacterStore ";
-    EXPECT_EQ(rows("store", ""),
+    EXPECT_EQ(traceRows("store", ""),
               (std::vector<std::string>{
                   main + "Tools 4", "store buy Chalk coin 15", main + "Tools 3", "store use Tools Chalk",
                   main + "Gadgets 2", "store restore Tools Chalk", "store restore Gadgets Camera Jammer",
@@ -37,7 +26,7 @@ TEST_F(StoreScenario, CoinGemRefusedAndAdPurchasesThenPreviewAndTabSwitch) {
                   character + "Characters 2", character + "Outfits 4", "store restore Characters Male",
                   "store restore Outfits Hoodie", "store preview Outfits Jacket", character + "Characters 2",
                   "store restore Characters Male", "store restore Outfits Hoodie"}));
-    EXPECT_EQ(rows("ui", "message Message Close You dont"),
+    EXPECT_EQ(traceRows("ui", "message Message Close You dont"),
               std::vector<std::string>{"ui message Message Close You dont have enough Gems"});
     EXPECT_EQ(
         engine::Prefs::getString("PlayerSelection"),
