@@ -1,10 +1,13 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "UiTestScene.h"
+#include "engine/content/Content.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDispatcher.h"
+#include "engine/ui/UiComponents.h"
+#include "tests/support/TempContent.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,30 @@ TEST_F(Layout, ScaleAppliesAboutTheCellCentre) {
     const UiBox box = *a.getComponent<UiRect>()->screenBox();
     EXPECT_EQ(box.centre(), glm::vec2(400, 675));
     EXPECT_EQ(box.size(), glm::vec2(50, 25));
+}
+
+TEST(LayoutContent, OutOfRangeFieldsFailLoadingAtTheirPointer) {
+    registerUiComponents();
+    struct Case {
+        const char* fields;
+        const char* pointer;
+        const char* message;
+    };
+    for (const Case& c : {Case{R"("cellSize": [0, 10])", "/objects/0/components/0/fields/cellSize",
+                               "LayoutGroup: cellSize must be above 0 and at most 1000000, found [0, 10]"},
+                          Case{R"("spacing": [-1, 0])", "/objects/0/components/0/fields/spacing",
+                               "LayoutGroup: spacing must be 0 to 1000000, found [-1, 0]"},
+                          Case{R"("columns": -2)", "/objects/0/components/0/fields/columns",
+                               "LayoutGroup: columns must be 0 to 10000, found -2"}}) {
+        TempContent content;
+        content.write("scene.json", std::string(R"({"scene": "T", "objects": [{"name": "G", "components": [)"
+                                                R"({"type": "LayoutGroup", "fields": {)") +
+                                        c.fields + "}}]}]}");
+        Content::Result r = Content::loadScene("scene.json");
+        ASSERT_EQ(r.faults.size(), 1u) << c.fields;
+        EXPECT_EQ(r.faults[0].pointer, c.pointer);
+        EXPECT_EQ(r.faults[0].message, c.message);
+    }
 }
 
 } // namespace
