@@ -247,11 +247,10 @@ void StoreUIManager::RightTabItem(const std::vector<ItemCost>& tabItems, const s
     if (!right || !wallet)
         return;
     // Building runs no game code: the items and the record stand still while they are walked.
-    const std::vector<ItemCost>& items = tabItems;
     const PlayerBoughtItems& bought = wallet->playerBoughtItems;
     engine::Ref<StoreUIManager> self(*this);
     std::size_t cells = 0;
-    for (const ItemCost& item : items) {
+    for (const ItemCost& item : tabItems) {
         if (holds(bought.StoreItem, item.ID))
             continue;
         engine::Entity* cell = makeCell(Store, *right, item, true);
