@@ -341,6 +341,7 @@ private:
         const std::string& opName = operation->asString();
         ArgumentKind kind = ArgumentKind::None;
         const ComponentInfo* info = nullptr;
+        const OperationInfo* op = nullptr;
         if (typeName == "Entity") {
             if (!Registry::hasEntityOperation(opName, &kind)) {
                 error(*operation, fmt::format("Entity has no operation \"{}\"", opName));
@@ -352,44 +353,71 @@ private:
                 error(*component, fmt::format("unknown component type \"{}\"", typeName));
                 return;
             }
-            const OperationInfo* op = info->operation(opName);
+            op = info->operation(opName);
             if (!op) {
                 error(*operation, fmt::format("{} has no operation \"{}\"", typeName, opName));
                 return;
             }
             kind = op->argument;
         }
-        auto arg = std::make_shared<Argument>();
         const Value* a = v.member("argument");
+        std::string description = fmt::format("{}#{}.{}", target->asString(), typeName, opName);
+        // Without an argument, a binding of a list that raises values receives them.
+        const bool receives = op && !a && (kind == ArgumentKind::Values || !into.raises().empty());
+        if (receives && kind != ArgumentKind::None) {
+            if (op->takes != into.raises()) {
+                error(*operation,
+                      fmt::format("{}.{} receives {}, but the list raises {}", typeName, opName,
+                                  parameterListText(op->takes), parameterListText(into.raises())));
+                return;
+            }
+            const std::size_t slot = into.size();
+            into.add(EventList::Binding{ObjectId{}, nullptr, description});
+            pending_.push_back({target->pointer(),
+                                target->asString(),
+                                typeName,
+                                {},
+                                [&into, slot, receive = op->receive](Component& c) {
+                                    into.bind(slot, c.id(), [receive](Object* o, EventValues values) {
+                                        receive(static_cast<Component&>(*o), values);
+                                    });
+                                    return true;
+                                }});
+            return;
+        }
+        if (kind == ArgumentKind::Values) {
+            error(a ? *a : v, fmt::format("{}.{} receives {} from a list that raises them, and takes no "
+                                          "\"argument\"",
+                                          typeName, opName, parameterListText(op->takes)));
+            return;
+        }
+        auto arg = std::make_shared<Argument>();
         if (!readArgument(a, kind, *arg, v, opName))
             return;
-        std::string description = fmt::format("{}#{}.{}", target->asString(), typeName, opName);
-        std::size_t slot = into.size();
+        const std::size_t slot = into.size();
         // The binding is added now, so the list keeps the content's order; its target is set on resolve.
         into.add(EventList::Binding{ObjectId{}, nullptr, description});
-        auto setTarget = [&into, slot](ObjectId id, std::function<void(Object*)> call) {
-            auto& binding = const_cast<EventList::Binding&>(into.bindings()[slot]);
-            binding.target = id;
-            binding.call = std::move(call);
-        };
         if (!info) {
             pending_.push_back({target->pointer(),
                                 target->asString(),
                                 {},
-                                [setTarget, arg, opName](Entity& e) {
-                                    setTarget(e.id(), [arg, opName](Object* o) {
+                                [&into, slot, arg, opName](Entity& e) {
+                                    into.bind(slot, e.id(), [arg, opName](Object* o, EventValues) {
                                         Registry::callOnEntity(static_cast<Entity&>(*o), opName, *arg);
                                     });
                                 },
                                 {}});
         } else {
-            pending_.push_back(
-                {target->pointer(), target->asString(), typeName, {}, [setTarget, arg, opName](Component& c) {
-                     setTarget(c.id(), [arg, opName](Object* o) {
-                         Registry::call(static_cast<Component&>(*o), opName, *arg);
-                     });
-                     return true;
-                 }});
+            pending_.push_back({target->pointer(),
+                                target->asString(),
+                                typeName,
+                                {},
+                                [&into, slot, arg, opName](Component& c) {
+                                    into.bind(slot, c.id(), [arg, opName](Object* o, EventValues) {
+                                        Registry::call(static_cast<Component&>(*o), opName, *arg);
+                                    });
+                                    return true;
+                                }});
         }
     }
 
@@ -452,6 +480,7 @@ private:
             return true;
         }
         case ArgumentKind::None:
+        case ArgumentKind::Values:
             break;
         }
         return true;

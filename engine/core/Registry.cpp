@@ -77,6 +77,8 @@ std::string_view argumentKindName(ArgumentKind kind) {
         return "a string";
     case ArgumentKind::Object:
         return "an object";
+    case ArgumentKind::Values:
+        return "raised values";
     }
     return "?";
 }

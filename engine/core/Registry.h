@@ -16,13 +16,19 @@ namespace engine {
 
 // The argument of a bound operation, as content or a scenario gives it.
 using Argument = std::variant<std::monostate, bool, int, float, std::string, Ref<Entity>>;
-enum class ArgumentKind { None, Bool, Int, Float, String, Object };
+// Values: the operation receives the values an event list raises and takes nothing from content or a
+// scenario.
+enum class ArgumentKind { None, Bool, Int, Float, String, Object, Values };
 std::string_view argumentKindName(ArgumentKind kind);
 
 struct OperationInfo {
     std::string name;
     ArgumentKind argument = ArgumentKind::None;
-    std::function<void(Component&, const Argument&)> call;
+    std::function<void(Component&, const Argument&)> call; // unset for ArgumentKind::Values
+    // What the operation can receive from an event list that raises values (empty: nothing), and the call
+    // that receives them; `values` point at values of exactly these types.
+    std::vector<EventParameter> takes;
+    std::function<void(Component&, EventValues values)> receive;
 };
 
 struct FieldInfo {
@@ -75,23 +81,34 @@ public:
     }
     ComponentType& operation(std::string name, void (T::*fn)(bool)) {
         return add(std::move(name), ArgumentKind::Bool,
-                   [fn](T& t, const Argument& a) { (t.*fn)(std::get<bool>(a)); });
+                   [fn](T& t, const Argument& a) { (t.*fn)(std::get<bool>(a)); })
+            .receiving(fn);
     }
     ComponentType& operation(std::string name, void (T::*fn)(int)) {
         return add(std::move(name), ArgumentKind::Int,
-                   [fn](T& t, const Argument& a) { (t.*fn)(std::get<int>(a)); });
+                   [fn](T& t, const Argument& a) { (t.*fn)(std::get<int>(a)); })
+            .receiving(fn);
     }
     ComponentType& operation(std::string name, void (T::*fn)(float)) {
         return add(std::move(name), ArgumentKind::Float,
-                   [fn](T& t, const Argument& a) { (t.*fn)(std::get<float>(a)); });
+                   [fn](T& t, const Argument& a) { (t.*fn)(std::get<float>(a)); })
+            .receiving(fn);
     }
     ComponentType& operation(std::string name, void (T::*fn)(std::string)) {
         return add(std::move(name), ArgumentKind::String,
-                   [fn](T& t, const Argument& a) { (t.*fn)(std::get<std::string>(a)); });
+                   [fn](T& t, const Argument& a) { (t.*fn)(std::get<std::string>(a)); })
+            .receiving(fn);
     }
     ComponentType& operation(std::string name, void (T::*fn)(const std::string&)) {
         return add(std::move(name), ArgumentKind::String,
-                   [fn](T& t, const Argument& a) { (t.*fn)(std::get<std::string>(a)); });
+                   [fn](T& t, const Argument& a) { (t.*fn)(std::get<std::string>(a)); })
+            .receiving(fn);
+    }
+    // Two or more parameters: only an event list raising values of these types can call it.
+    template <class... P>
+    requires(sizeof...(P) >= 2) ComponentType& operation(std::string name, void (T::*fn)(P...)) {
+        info_.operations.push_back({std::move(name), ArgumentKind::Values, {}, {}, {}});
+        return receiving(fn);
     }
     ComponentType& operation(std::string name, void (T::*fn)(Entity*)) {
         return add(std::move(name), ArgumentKind::Object,
@@ -112,10 +129,27 @@ public:
     }
 
 private:
+    // The operation added last also receives raised values of its parameters' types.
+    template <class... P>
+    ComponentType& receiving(void (T::*fn)(P...)) {
+        OperationInfo& op = info_.operations.back();
+        op.takes = {EventParameter::of<std::decay_t<P>>()...};
+        op.receive = [fn](Component& c, EventValues values) {
+            receive<P...>(static_cast<T&>(c), fn, values, std::index_sequence_for<P...>{});
+        };
+        return *this;
+    }
+    template <class... P, std::size_t... I>
+    static void receive(T& t, void (T::*fn)(P...), EventValues values, std::index_sequence<I...>) {
+        (t.*fn)(*static_cast<const std::decay_t<P>*>(values[I])...);
+    }
     ComponentType& add(std::string name, ArgumentKind kind, std::function<void(T&, const Argument&)> call) {
         info_.operations.push_back(
-            {std::move(name), kind,
-             [call = std::move(call)](Component& c, const Argument& a) { call(static_cast<T&>(c), a); }});
+            {std::move(name),
+             kind,
+             [call = std::move(call)](Component& c, const Argument& a) { call(static_cast<T&>(c), a); },
+             {},
+             {}});
         return *this;
     }
     ComponentInfo& info_;

@@ -97,11 +97,13 @@ void Collider2D::onDisable() {
 
 std::optional<Collider2D::Shape> Collider2D::screenShape() const {
     const UiRect* rect = entity().getComponent<UiRect>();
-    const auto box = rect ? rect->screenBox() : std::nullopt;
-    if (!box)
+    const auto frame = rect ? UiRect::frameOf(entity()) : std::nullopt;
+    if (!frame)
         return std::nullopt;
-    const float scale = rect->size().x > 0 ? box->size().x / rect->size().x : 1.0f;
-    Shape s = localShape(box->centre() + offset * scale, box->size(), scale);
+    // The frame's own scale: under a layout group the box is the group's cell, not the element's size.
+    const float scale = rect->size().x > 0 ? std::abs(frame->scale.x) : 1.0f;
+    const UiBox& box = frame->box;
+    Shape s = localShape(box.centre() + offset * scale, box.size(), scale);
     // Each element turns its subtree about its own pivot; layout positions are unturned.
     for (const Entity* e = &entity(); e;
          e = e->transform().parent() ? &e->transform().parent()->entity() : nullptr) {

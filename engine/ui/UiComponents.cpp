@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiOutline.h"
@@ -20,6 +21,7 @@ void registerUiComponents() {
         Text::registerType();
         Button::registerType();
         UiOutline::registerType();
+        LayoutGroup::registerType();
         return true;
     }();
     (void)done;

@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 
 #include <vector>
 
@@ -29,12 +30,13 @@ UiRect::Frame UiRect::childFrame(const Frame& parent, const Entity& child) {
 UiRect::Frame UiRect::childFrame(const Frame& parent, const Entity& child, const UiRect* rect) {
     if (!rect)
         return parent;
+    const LayoutGroup::Placement at = rect->placement(parent);
     const glm::vec3 local = child.transform().localScale();
     const glm::vec2 scale = parent.scale * glm::vec2(local.x, local.y);
-    const glm::vec2 anchorPoint = parent.box.min + rect->anchor_ * parent.box.size();
-    const glm::vec2 pivotPoint = anchorPoint + rect->position_ * parent.scale;
-    const glm::vec2 size = glm::abs(rect->size_ * scale);
-    const glm::vec2 min = pivotPoint - rect->pivot_ * size;
+    const glm::vec2 anchorPoint = parent.box.min + at.anchor * parent.box.size();
+    const glm::vec2 pivotPoint = anchorPoint + at.position * parent.scale;
+    const glm::vec2 size = glm::abs(at.size * scale);
+    const glm::vec2 min = pivotPoint - at.pivot * size;
     return {{min, min + size}, scale};
 }
 
@@ -65,11 +67,20 @@ std::optional<UiBox> UiRect::screenBox() const {
     return frame->box;
 }
 
+LayoutGroup::Placement UiRect::placement(const Frame& parent) const {
+    const glm::vec2 parentSize{parent.scale.x != 0 ? parent.box.size().x / std::abs(parent.scale.x) : 0.0f,
+                               parent.scale.y != 0 ? parent.box.size().y / std::abs(parent.scale.y) : 0.0f};
+    if (auto laidOut = LayoutGroup::placementOf(entity(), parentSize))
+        return *laidOut;
+    return {anchor_, pivot_, position_, size_};
+}
+
 glm::vec2 UiRect::screenPosition() const {
     std::optional<Frame> parent = parentFrameOf(entity());
     if (!parent || entity().getComponent<Canvas>())
         return position_;
-    return parent->box.min + anchor_ * parent->box.size() + position_ * parent->scale;
+    const LayoutGroup::Placement at = placement(*parent);
+    return parent->box.min + at.anchor * parent->box.size() + at.position * parent->scale;
 }
 
 void UiRect::setScreenPosition(glm::vec2 screenPoint) {

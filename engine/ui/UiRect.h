@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiBox.h"
 
 #include <glm/vec2.hpp>
@@ -17,7 +18,8 @@ class Canvas;
 //   size     [Units: canvas px]
 //   pivot    the point of the element that `position` places, 0..1 from its bottom-left corner
 // The transform's local scale (x, y) scales the element about its pivot, and everything below it; its
-// rotation is not taken into account. An entity under a canvas without a UiRect fills its parent's
+// rotation is not taken into account. Under an enabled LayoutGroup the group's cell replaces anchor,
+// pivot, position and size. An entity under a canvas without a UiRect fills its parent's
 // rectangle; the canvas's own entity is the whole screen.
 class UiRect : public Component {
 public:
@@ -57,6 +59,9 @@ public:
     static void registerType();
 
 private:
+    // The rectangle the element is laid out with inside `parent`: the layout group's cell, else its own.
+    LayoutGroup::Placement placement(const Frame& parent) const;
+
     glm::vec2 anchor_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 position_{0.0f, 0.0f};

@@ -334,9 +334,20 @@ void EconomySystemManager::Init() {
 
 void EconomySystemManager::DecodeInventoryFromJson(std::function<void()> OnComplete) {
     playerPref::loadData();
+    // The same text reads as the same record: the store rebuilds after every purchase and each time it is
+    // shown, and the text is the longest the game parses.
+    if (decoded_ && decoded_->text == playerPref::InventoryData) {
+        playerBoughtItems = decoded_->record;
+        if (OnComplete)
+            OnComplete();
+        return;
+    }
+    decoded_.reset();
     std::string why;
     const engine::SharedRead read = engine::readShared(playerPref::InventoryData, playerBoughtItems, &why);
-    if (read != engine::SharedRead::Read)
+    if (read == engine::SharedRead::Read)
+        decoded_ = Decoded{playerPref::InventoryData, playerBoughtItems};
+    else
         Init();
     if (read == engine::SharedRead::Absent) {
         playerPref::InventoryData = engine::writeShared(playerPref::InventoryData, playerBoughtItems);

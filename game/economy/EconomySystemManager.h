@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,4 +124,10 @@ private:
     const StoreItemsScriptableObject* asset() const { return Economy.get(); }
 
     std::vector<Count> counts_;
+    // The last "InventoryData" text read whole, and what it read as.
+    struct Decoded {
+        std::string text;
+        PlayerBoughtItems record;
+    };
+    std::optional<Decoded> decoded_;
 };

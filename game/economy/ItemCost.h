@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A priced or earnable item of the economy asset, and the saved copy of a bought one. Records are matched
 // by exact, case-sensitive equality of ID.
 struct ItemCost {
+    static constexpr std::string_view valueName = "ItemCost"; // as event-list messages name it
+
     std::string ID;                   // identity and display name
     bool OnceBuy = true;              // bought once, then owned for good
     std::int32_t Coin = 0;            // coin price, or coin amount of an earnable record

@@ -19,12 +19,14 @@
 #include "game/economy/ShopRoot.h"
 #include "game/economy/Spinner.h"
 #include "game/economy/StoreItemsScriptableObject.h"
+#include "game/economy/StoreUIManager.h"
 #include "game/economy/UnlockNotifier.h"
 #include "game/economy/UnlockType.h"
 #include "game/economy/rewardWheel.h"
 #include "game/economy/wheelItem.h"
 #include "game/flow/Constant.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <string>
 #include <vector>
@@ -54,6 +56,24 @@ void checkPictures(const std::vector<StoreTabs>& tabs, const std::string& pointe
                          fault);
     }
 }
+// Both store screens keep their selections in one record, by tab name: a name may serve one tab only.
+void checkTabNames(const ConsumableItems& items, const Fault& fault) {
+    std::vector<std::string_view> seen;
+    auto walk = [&](const std::vector<StoreTabs>& tabs, std::string_view pointer) {
+        for (std::size_t t = 0; t < tabs.size(); ++t) {
+            const std::string& name = tabs[t].TabName;
+            if (std::find(seen.begin(), seen.end(), name) != seen.end())
+                fault(fmt::format("{}/{}/TabName", pointer, t),
+                      fmt::format("tab name \"{}\" is used by another store tab; both stores save selections "
+                                  "by tab name",
+                                  name));
+            else
+                seen.push_back(name);
+        }
+    };
+    walk(items.StoreItem, "/EconomyData/consumableItems/StoreItem");
+    walk(items.PlayerSelectionItems, "/EconomyData/consumableItems/PlayerSelectionItems");
+}
 } // namespace
 
 void registerEconomy() {
@@ -78,6 +98,7 @@ void registerEconomy() {
         CharacterStore::registerType();
         AnimStore::registerType();
         CharacterRotationInStore::registerType();
+        StoreUIManager::registerType();
         engine::DataAssets::addKind<ShopRoot>(&isShopDatabase, {});
         engine::DataAssets::addKind<StoreItemsScriptableObject>(
             [](const std::filesystem::path& relative) {
@@ -89,6 +110,7 @@ void registerEconomy() {
                 checkPictures(items.StoreItem, "/EconomyData/consumableItems/StoreItem", fault);
                 checkPictures(items.PlayerSelectionItems, "/EconomyData/consumableItems/PlayerSelectionItems",
                               fault);
+                checkTabNames(items, fault);
             });
         return true;
     }();

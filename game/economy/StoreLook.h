@@ -50,6 +50,7 @@ protected:
         return type.field("Items", static_cast<engine::DataAsset<StoreItemsScriptableObject> T::*>(&T::Items))
             .field("bodyObjects", static_cast<std::vector<CharacterChange> T::*>(&T::bodyObjects))
             .field("isPlayer", static_cast<bool T::*>(&T::isPlayer))
+            .operation("Change", static_cast<void (T::*)(const std::string&, const ItemCost&)>(&T::Change))
             .check(
                 [](const T& look, std::vector<engine::ContentCheck>& faults) { look.checkDetails(faults); });
     }

@@ -4,12 +4,15 @@
 #include "engine/content/Content.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/scenario/Scenario.h"
 #include "platform/ads/AdUnitSettings.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The shipped program, headless on an in-memory store, with the ad network served as `ads` says.
 class ShippedScenario : public testing::Test {
@@ -41,6 +44,14 @@ protected:
         ASSERT_TRUE(engine::Scenario::run(*settings));
         for (const auto& line : engine::Log::lines())
             EXPECT_FALSE(line.error && line.text != NoCrossPromotionAddress) << line.text;
+    }
+
+    // The trace rows of `kind` starting with `prefix`, without their times.
+    static std::vector<std::string> traceRows(std::string_view kind, std::string_view prefix) {
+        std::vector<std::string> out;
+        for (const auto& line : engine::Trace::find(kind, prefix))
+            out.push_back(line.substr(line.find(' ') + 1));
+        return out;
     }
 
     // The first T on the object at `path`; nullptr when either is missing.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Trace.h"
+#include "engine/ui/LayoutGroup.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -115,6 +116,25 @@ TEST_F(Collider2DTest, ShapesMeetOnlyWhereTheyOverlapAndOnlyWithATriggerAndABody
     other.setActive(false);
     Physics2D::contactPass();
     EXPECT_EQ(Physics2D::contactCount(), 0u);
+}
+
+// A laid-out element's collider sits on its cell, sized in canvas px as the element's own would be.
+TEST_F(Collider2DTest, ShapesInALayoutGroupFollowTheCell) {
+    Entity& row = makeElement(canvas, "Row", {500, 100}, {600, 100});
+    auto& group = row.addComponent<LayoutGroup>();
+    group.layout = LayoutKind::Row;
+    group.cellSize = {100, 100};
+    makeElement(row, "First", {0, 0}, {40, 40});
+    Entity& second = makeElement(row, "Second", {0, 0}, {40, 40});
+    auto& box = second.addComponent<BoxCollider2D>();
+    box.size = {30, 20};
+    auto& circle = second.addComponent<CircleCollider2D>();
+    const auto b = box.screenShape();
+    const auto c = circle.screenShape();
+    ASSERT_TRUE(b && c);
+    EXPECT_EQ(b->centre, glm::vec2(350, 100)); // the second cell of a row starting at x = 200
+    EXPECT_EQ(b->half, glm::vec2(15, 10));
+    EXPECT_EQ(c->radius, 50); // half the cell's smaller side
 }
 
 } // namespace

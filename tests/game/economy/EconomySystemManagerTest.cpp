@@ -326,4 +326,24 @@ TEST_F(EconomySystemManagerTest, AFirstStartAddsItsMembersBesideTheInventorysOwn
         EXPECT_EQ(line.text.find("InventoryData"), std::string::npos) << line.text;
 }
 
+TEST_F(EconomySystemManagerTest, EveryReadReflectsTheStoredTextNotTheLiveRecord) {
+    Prefs::setString("InventoryData", R"({"StoreItem":[{"ID":"Lockpick"}],"PlayerSelectionItems":[]})");
+    EconomySystemManager& m = rig.wallet();
+    ASSERT_EQ(m.playerBoughtItems.StoreItem.size(), 1u);
+    // Changed in memory only: the next read gives the stored record back.
+    m.playerBoughtItems.StoreItem.push_back(EconomyRig::item("Map", 10, 0));
+    m.DecodeInventoryFromJson({});
+    ASSERT_EQ(m.playerBoughtItems.StoreItem.size(), 1u);
+    EXPECT_EQ(m.playerBoughtItems.StoreItem[0].ID, "Lockpick");
+    // Another writer of the slot (the inventory) changed the text: read again.
+    Prefs::setString("InventoryData",
+                     R"({"StoreItem":[{"ID":"Gloves"},{"ID":"Map"}],"PlayerSelectionItems":[]})");
+    m.DecodeInventoryFromJson({});
+    ASSERT_EQ(m.playerBoughtItems.StoreItem.size(), 2u);
+    EXPECT_EQ(m.playerBoughtItems.StoreItem[0].ID, "Gloves");
+    Prefs::setString("InventoryData", "not json");
+    m.DecodeInventoryFromJson({});
+    EXPECT_TRUE(m.playerBoughtItems.StoreItem.empty());
+}
+
 } // namespace
