@@ -8,7 +8,10 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/ai/EnemyAI.h"
+#include "platform/outline/Outline.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -64,6 +67,71 @@ void addCollider(const engine::Collider& collider, const glm::vec4& colour, Scen
     }
     }
 }
+
+bool solid(const engine::Component& component) {
+    return component.isActiveAndEnabled() && !component.isDestroying();
+}
+
+// The renderer that colours an entity's shapes, if it has an enabled one with a material.
+const engine::MeshRenderer* rendererOf(const engine::Entity& entity) {
+    for (const auto& component : entity.components())
+        if (const auto* renderer = dynamic_cast<const engine::MeshRenderer*>(component.get());
+            renderer && solid(*renderer))
+            return renderer;
+    return nullptr;
+}
+
+// Every shape of one entity: its solid colliders and character controller, or the box of a renderer that
+// has neither. `colour` overrides the entity's own colour.
+void addShapes(const engine::Entity& entity, const glm::vec4* colour, SceneView::Instances& out) {
+    const engine::MeshRenderer* renderer = rendererOf(entity);
+    bool coloured = colour != nullptr;
+    glm::vec4 own = colour ? *colour : glm::vec4(1.0f);
+    const auto pick = [&] {
+        if (coloured)
+            return;
+        coloured = true;
+        own = renderer && !renderer->material().empty() ? renderer->material()->color
+                                                        : SceneView::colourOf(entity);
+    };
+    bool shaped = false;
+    for (const auto& component : entity.components()) {
+        if (!solid(*component))
+            continue;
+        if (const auto* collider = dynamic_cast<const engine::Collider*>(component.get())) {
+            if (collider->isTrigger())
+                continue;
+            pick();
+            addCollider(*collider, own, out);
+            shaped = true;
+        } else if (const auto* body = dynamic_cast<const engine::CharacterController*>(component.get())) {
+            pick();
+            SceneView::Instance instance;
+            instance.model = glm::translate(glm::mat4(1.0f), entity.transform().position());
+            instance.params = glm::vec4(body->radius(), body->radius(), body->radius(),
+                                        std::max(0.0f, body->height() * 0.5f - body->radius()));
+            instance.colour = own;
+            out[SceneView::Capsule].push_back(instance);
+            shaped = true;
+        }
+    }
+    if (renderer && !shaped) {
+        pick();
+        SceneView::Instance instance;
+        instance.model = placed(entity.transform().position(), entity.transform().rotation());
+        instance.params = glm::vec4(glm::abs(entity.transform().lossyScale()) * 0.5f, 0.0f);
+        instance.colour = own;
+        out[SceneView::Box].push_back(instance);
+    }
+}
+
+void outlineSubtree(const engine::Entity& entity, const glm::vec4& colour, SceneView::Instances& out) {
+    if (!entity.activeInHierarchy() || entity.isDestroying())
+        return;
+    addShapes(entity, &colour, out);
+    for (const engine::Transform* child : entity.transform().children())
+        outlineSubtree(child->entity(), colour, out);
+}
 } // namespace
 
 glm::vec4 SceneView::colourOf(const engine::Entity& entity) {
@@ -92,8 +160,21 @@ glm::vec4 SceneView::colourOf(const engine::Entity& entity) {
 }
 
 glm::vec3 SceneView::shade(glm::vec3 base, glm::vec3 normal) {
+    return shade(base, normal, glm::vec3(0.0f), {});
+}
+
+glm::vec3 SceneView::shade(glm::vec3 base, glm::vec3 normal, glm::vec3 position, const Lights& lights) {
     const float diffuse = std::max(0.0f, glm::dot(normal, -lightDirection));
-    return base * (ambient + (1.0f - ambient) * diffuse);
+    glm::vec3 light(ambient + (1.0f - ambient) * diffuse);
+    for (const PointLight& point : lights) {
+        const glm::vec3 towards = point.position - position;
+        const float distance = glm::length(towards);
+        if (distance >= point.range || distance <= 0.0f)
+            continue;
+        const float falloff = (1.0f - distance / point.range) * (1.0f - distance / point.range);
+        light += point.colour * std::max(0.0f, glm::dot(normal, towards / distance)) * falloff;
+    }
+    return base * light;
 }
 
 glm::mat4 SceneView::viewProjection(const engine::Camera& camera) {
@@ -105,9 +186,11 @@ glm::mat4 SceneView::viewProjection(const engine::Camera& camera) {
     return projection * view;
 }
 
-void SceneView::collect(Instances& out) {
+void SceneView::collect(Instances& out, Lights* lights) {
     for (auto& list : out)
         list.clear();
+    if (lights)
+        lights->clear();
     const engine::Camera* camera = engine::Camera::active();
     const engine::Entity* firstPerson = nullptr;
     if (camera)
@@ -118,31 +201,34 @@ void SceneView::collect(Instances& out) {
         const engine::Entity& entity = *owned;
         if (!entity.activeInHierarchy() || entity.isDestroying())
             continue;
+        if (lights)
+            for (const auto& component : entity.components())
+                if (const auto* light = dynamic_cast<const engine::Light*>(component.get());
+                    light && light->isActiveAndEnabled() && !light->isDestroying())
+                    lights->push_back({entity.transform().position(), light->range,
+                                       glm::vec3(light->color) * light->intensity});
         if (firstPerson && onPlayer(entity, firstPerson))
             continue;
-        bool coloured = false;
-        glm::vec4 colour{1.0f};
-        for (const auto& component : entity.components()) {
-            if (!component->isActiveAndEnabled() || component->isDestroying())
-                continue;
-            if (const auto* collider = dynamic_cast<const engine::Collider*>(component.get())) {
-                if (collider->isTrigger())
-                    continue;
-                if (!coloured)
-                    colour = colourOf(entity), coloured = true;
-                addCollider(*collider, colour, out);
-            } else if (const auto* body = dynamic_cast<const engine::CharacterController*>(component.get())) {
-                if (!coloured)
-                    colour = colourOf(entity), coloured = true;
-                const glm::vec3 position = entity.transform().position();
-                Instance instance;
-                instance.model = glm::translate(glm::mat4(1.0f), position);
-                instance.params = glm::vec4(body->radius(), body->radius(), body->radius(),
-                                            std::max(0.0f, body->height() * 0.5f - body->radius()));
-                instance.colour = colour;
-                out[Capsule].push_back(instance);
-            }
-        }
+        addShapes(entity, nullptr, out);
+    }
+    if (lights && lights->size() > maxLights) {
+        const glm::vec3 eye = camera ? camera->entity().transform().position() : glm::vec3(0.0f);
+        const auto nearer = [eye](const PointLight& a, const PointLight& b) {
+            return glm::dot(a.position - eye, a.position - eye) <
+                   glm::dot(b.position - eye, b.position - eye);
+        };
+        std::partial_sort(lights->begin(), lights->begin() + std::ptrdiff_t(maxLights), lights->end(),
+                          nearer);
+        lights->resize(maxLights);
+    }
+}
+
+void SceneView::collectOutlined(Instances& out) {
+    for (auto& list : out)
+        list.clear();
+    for (const outline::Outline* highlight : outline::Outline::all()) {
+        const glm::vec4 colour(glm::vec3(highlight->color), std::max(0.0f, highlight->width));
+        outlineSubtree(highlight->entity(), colour, out);
     }
 }
 
