@@ -451,9 +451,8 @@ TEST_F(Window, TextsSitLeftCentredOrRightInTheirBoxAsTheyAsk) {
     }
     frames(1, true);
 
-    std::vector<glm::vec2> spans; // the leftmost and rightmost lit pixel along each row's middle
-    for (int row = 0; row < 3; ++row) {
-        SCOPED_TRACE(row);
+    // The leftmost and rightmost lit pixel along a row's middle.
+    const auto spanOf = [&](int row) {
         const engine::Entity* e = engine::World::get().findByPath("Canvas/Row" + std::to_string(row));
         const engine::UiBox box = *e->getComponent<engine::UiRect>()->screenBox();
         glm::vec2 span{1e9f, -1e9f};
@@ -463,6 +462,12 @@ TEST_F(Window, TextsSitLeftCentredOrRightInTheirBoxAsTheyAsk) {
                     span.x = std::min(span.x, float(x));
                     span.y = std::max(span.y, float(x));
                 }
+        return std::pair(box, span);
+    };
+    std::vector<glm::vec2> spans;
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const auto [box, span] = spanOf(row);
         ASSERT_LT(span.x, span.y) << "the label is drawn";
         const float slack = 0.1f * box.size().x;
         switch (row) {
@@ -481,6 +486,19 @@ TEST_F(Window, TextsSitLeftCentredOrRightInTheirBoxAsTheyAsk) {
     }
     // The same label, only moved: its width does not change with the alignment.
     EXPECT_NEAR(spans[0].y - spans[0].x, spans[2].y - spans[2].x, 2.0f);
+
+    // A longer text, then a smaller size: measured again each time, so the label stays centred.
+    auto* centred = engine::World::get().findByPath("Canvas/Row1")->getComponent<engine::Text>();
+    centred->setText("A longer label");
+    session->present();
+    const auto [box, longer] = spanOf(1);
+    EXPECT_GT(longer.y - longer.x, spans[1].y - spans[1].x + 20.0f);
+    EXPECT_NEAR((longer.x + longer.y) * 0.5f, box.centre().x, 3.0f);
+    centred->setFontSize(45);
+    session->present();
+    const glm::vec2 smaller = spanOf(1).second;
+    EXPECT_LT(smaller.y - smaller.x, (longer.y - longer.x) * 0.75f);
+    EXPECT_NEAR((smaller.x + smaller.y) * 0.5f, box.centre().x, 3.0f);
 }
 
 // SDL's disk driver writes what the device would play to a file, at the speed of the clock.
