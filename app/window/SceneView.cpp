@@ -10,11 +10,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/ai/EnemyAI.h"
 #include "platform/outline/Outline.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <typeinfo>
 
 namespace app {
 
@@ -72,63 +74,69 @@ bool solid(const engine::Component& component) {
     return component.isActiveAndEnabled() && !component.isDestroying();
 }
 
-// The renderer that colours an entity's shapes, if it has an enabled one with a material.
-const engine::MeshRenderer* rendererOf(const engine::Entity& entity) {
-    for (const auto& component : entity.components())
-        if (const auto* renderer = dynamic_cast<const engine::MeshRenderer*>(component.get());
-            renderer && solid(*renderer))
-            return renderer;
-    return nullptr;
-}
-
-// Every shape of one entity: its solid colliders and character controller, or the box of a renderer that
-// has neither. `colour` overrides the entity's own colour.
-void addShapes(const engine::Entity& entity, const glm::vec4* colour, SceneView::Instances& out) {
-    const engine::MeshRenderer* renderer = rendererOf(entity);
-    bool coloured = colour != nullptr;
-    glm::vec4 own = colour ? *colour : glm::vec4(1.0f);
-    const auto pick = [&] {
-        if (coloured)
-            return;
-        coloured = true;
-        own = renderer && !renderer->material().empty() ? renderer->material()->color
-                                                        : SceneView::colourOf(entity);
-    };
-    bool shaped = false;
+// Every shape of one entity (its solid colliders and character controller, or the box of a renderer that
+// has neither) and its lights. `colour` overrides the entity's own colour; without `shapes` only the
+// lights are taken.
+void addShapes(const engine::Entity& entity, const glm::vec4* colour, bool shapes, SceneView::Instances& out,
+               SceneView::Lights* lights) {
+    std::array<std::size_t, SceneView::kindCount> from{};
+    for (std::size_t k = 0; k < from.size(); ++k)
+        from[k] = out[k].size();
+    const engine::MeshRenderer* renderer = nullptr;
     for (const auto& component : entity.components()) {
-        if (!solid(*component))
+        const engine::Component* c = component.get();
+        if (!solid(*c))
             continue;
-        if (const auto* collider = dynamic_cast<const engine::Collider*>(component.get())) {
-            if (collider->isTrigger())
-                continue;
-            pick();
-            addCollider(*collider, own, out);
-            shaped = true;
-        } else if (const auto* body = dynamic_cast<const engine::CharacterController*>(component.get())) {
-            pick();
+        // One walk with exact type tests first: a cast per kind and component costs more than the drawing
+        // of a level's worth of boxes.
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(engine::Light)) {
+            if (lights) {
+                const auto* light = static_cast<const engine::Light*>(c);
+                lights->push_back({entity.transform().position(), light->range,
+                                   glm::vec3(light->color) * light->intensity});
+            }
+        } else if (type == typeid(engine::MeshRenderer) || type == typeid(engine::SkinnedMeshRenderer)) {
+            if (!renderer)
+                renderer = static_cast<const engine::MeshRenderer*>(c);
+        } else if (!shapes) {
+            continue;
+        } else if (const auto* collider = dynamic_cast<const engine::Collider*>(c)) {
+            if (!collider->isTrigger())
+                addCollider(*collider, glm::vec4(1.0f), out);
+        } else if (const auto* body = dynamic_cast<const engine::CharacterController*>(c)) {
             SceneView::Instance instance;
             instance.model = glm::translate(glm::mat4(1.0f), entity.transform().position());
             instance.params = glm::vec4(body->radius(), body->radius(), body->radius(),
                                         std::max(0.0f, body->height() * 0.5f - body->radius()));
-            instance.colour = own;
             out[SceneView::Capsule].push_back(instance);
-            shaped = true;
         }
     }
+    if (!shapes)
+        return;
+    bool shaped = false;
+    for (std::size_t k = 0; k < from.size(); ++k)
+        shaped = shaped || out[k].size() > from[k];
     if (renderer && !shaped) {
-        pick();
         SceneView::Instance instance;
         instance.model = placed(entity.transform().position(), entity.transform().rotation());
         instance.params = glm::vec4(glm::abs(entity.transform().lossyScale()) * 0.5f, 0.0f);
-        instance.colour = own;
         out[SceneView::Box].push_back(instance);
+    } else if (!shaped) {
+        return;
     }
+    const glm::vec4 own = colour                                      ? *colour
+                          : renderer && !renderer->material().empty() ? renderer->material()->color
+                                                                      : SceneView::colourOf(entity);
+    for (std::size_t k = 0; k < from.size(); ++k)
+        for (std::size_t i = from[k]; i < out[k].size(); ++i)
+            out[k][i].colour = own;
 }
 
 void outlineSubtree(const engine::Entity& entity, const glm::vec4& colour, SceneView::Instances& out) {
     if (!entity.activeInHierarchy() || entity.isDestroying())
         return;
-    addShapes(entity, &colour, out);
+    addShapes(entity, &colour, true, out, nullptr);
     for (const engine::Transform* child : entity.transform().children())
         outlineSubtree(child->entity(), colour, out);
 }
@@ -201,15 +209,7 @@ void SceneView::collect(Instances& out, Lights* lights) {
         const engine::Entity& entity = *owned;
         if (!entity.activeInHierarchy() || entity.isDestroying())
             continue;
-        if (lights)
-            for (const auto& component : entity.components())
-                if (const auto* light = dynamic_cast<const engine::Light*>(component.get());
-                    light && light->isActiveAndEnabled() && !light->isDestroying())
-                    lights->push_back({entity.transform().position(), light->range,
-                                       glm::vec3(light->color) * light->intensity});
-        if (firstPerson && onPlayer(entity, firstPerson))
-            continue;
-        addShapes(entity, nullptr, out);
+        addShapes(entity, nullptr, !(firstPerson && onPlayer(entity, firstPerson)), out, lights);
     }
     if (lights && lights->size() > maxLights) {
         const glm::vec3 eye = camera ? camera->entity().transform().position() : glm::vec3(0.0f);

@@ -161,6 +161,26 @@ protected:
         return glm::vec3(session->window().pixel(int(p.x), int(p.y)));
     }
 
+    // A walkable triangle's centre well right of the overlay's window, which opens at the top left; none
+    // without a navmesh or a camera.
+    static std::optional<glm::vec3> navMeshPointRightOfTheOverlay() {
+        const auto mesh = engine::SceneNavigation::mesh();
+        const engine::Camera* camera = engine::Camera::active();
+        if (!mesh || !camera)
+            return std::nullopt;
+        const engine::NavMeshTriangles tris = mesh->triangles();
+        for (std::size_t t = 0; t < tris.triangleCount(); ++t) {
+            glm::vec3 centre{0.0f};
+            for (int k = 0; k < 3; ++k)
+                centre += tris.vertices[tris.indices[t * 3 + std::size_t(k)]] / 3.0f;
+            const engine::Camera::ScreenPoint p = camera->worldToScreenPoint(centre);
+            if (p.inFront && p.position.x > 700 && p.position.x < 1260 && p.position.y > 20 &&
+                p.position.y < 700)
+                return centre;
+        }
+        return std::nullopt;
+    }
+
     static std::vector<std::string> linesFrom(std::size_t from) {
         const auto& lines = engine::Trace::lines();
         return {lines.begin() + std::ptrdiff_t(std::min(from, lines.size())), lines.end()};
@@ -271,34 +291,21 @@ TEST_F(Window, TheOverlayDrawsTheNavmeshOverTheFloor) {
     ASSERT_TRUE(engine::Content::loadScene("Scenes/GuardDemo.json").ok());
     frames(1);
     ASSERT_TRUE(engine::SceneNavigation::sceneLoaded(0, "Scenes/GuardDemo.json"));
-    const auto mesh = engine::SceneNavigation::mesh();
-    ASSERT_TRUE(mesh);
-    const engine::Camera* camera = engine::Camera::active();
-    ASSERT_TRUE(camera);
-    // A walkable triangle's centre well right of the overlay's window, which opens at the top left.
-    const engine::NavMeshTriangles tris = mesh->triangles();
-    std::optional<glm::vec2> point;
-    for (std::size_t t = 0; t < tris.triangleCount() && !point; ++t) {
-        glm::vec3 centre{0.0f};
-        for (int k = 0; k < 3; ++k)
-            centre += tris.vertices[tris.indices[t * 3 + std::size_t(k)]] / 3.0f;
-        const engine::Camera::ScreenPoint p = camera->worldToScreenPoint(centre);
-        if (p.inFront && p.position.x > 700 && p.position.x < 1260 && p.position.y > 20 && p.position.y < 700)
-            point = glm::vec2(p.position);
-    }
-    ASSERT_TRUE(point) << "no navmesh triangle in view";
+    const std::optional<glm::vec3> world = navMeshPointRightOfTheOverlay();
+    ASSERT_TRUE(world) << "no navmesh triangle in view";
+    const glm::vec2 point = screenOf(*world);
     frames(1, true);
-    const glm::vec4 before = session->window().pixel(int(point->x), int(point->y));
+    const glm::vec4 before = session->window().pixel(int(point.x), int(point.y));
     session->window().setOverlayShown(true);
     frames(1, true);
-    const glm::vec4 shown = session->window().pixel(int(point->x), int(point->y));
+    const glm::vec4 shown = session->window().pixel(int(point.x), int(point.y));
     // Tinted toward the navmesh's blue.
     EXPECT_GT(shown.b - shown.r, before.b - before.r + 0.05f)
         << before.r << " " << before.g << " " << before.b << " -> " << shown.r << " " << shown.g << " "
         << shown.b;
     session->window().setOverlayShown(false);
     frames(1, true);
-    EXPECT_EQ(session->window().pixel(int(point->x), int(point->y)), before);
+    EXPECT_EQ(session->window().pixel(int(point.x), int(point.y)), before);
 }
 
 TEST_F(Window, ALeftClickOnPlayGivesTheTraceOfTappingIt) {
@@ -643,23 +650,10 @@ TEST_F(Window, TheNavmeshIsHiddenBehindWhatStandsInFrontOfIt) {
     open(1280, 720);
     ASSERT_TRUE(engine::Content::loadScene("Scenes/GuardDemo.json").ok());
     frames(1);
-    const auto mesh = engine::SceneNavigation::mesh();
-    ASSERT_TRUE(mesh);
-    const engine::Camera* camera = engine::Camera::active();
-    ASSERT_TRUE(camera);
-    const engine::NavMeshTriangles tris = mesh->triangles();
-    std::optional<glm::vec3> point;
-    for (std::size_t t = 0; t < tris.triangleCount() && !point; ++t) {
-        glm::vec3 centre{0.0f};
-        for (int k = 0; k < 3; ++k)
-            centre += tris.vertices[tris.indices[t * 3 + std::size_t(k)]] / 3.0f;
-        const engine::Camera::ScreenPoint p = camera->worldToScreenPoint(centre);
-        if (p.inFront && p.position.x > 700 && p.position.x < 1260 && p.position.y > 20 && p.position.y < 700)
-            point = centre;
-    }
+    const std::optional<glm::vec3> point = navMeshPointRightOfTheOverlay();
     ASSERT_TRUE(point) << "no navmesh triangle in view";
     // A crate on the way from the eye to that point.
-    const glm::vec3 eye = camera->entity().transform().position();
+    const glm::vec3 eye = engine::Camera::active()->entity().transform().position();
     box("Crate", eye + (*point - eye) * 0.5f, glm::vec3(0.6f));
     frames(1, true);
     const glm::vec2 at = screenOf(*point);
