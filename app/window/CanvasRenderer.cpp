@@ -17,8 +17,8 @@ namespace app {
 
 namespace {
 ImU32 colourOf(glm::vec4 c) {
-    const auto byte = [](float v) { return unsigned(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    const glm::uvec4 b(glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return IM_COL32(b.r, b.g, b.b, b.a);
 }
 
 bool hasCanvasAbove(const engine::Entity& entity) {
@@ -70,28 +70,26 @@ unsigned CanvasRenderer::textureOf(engine::Texture& texture, bool live) {
     return it->second.id;
 }
 
-std::uint32_t CanvasRenderer::Part::packedColour(glm::vec4 now) {
-    if (now != colour) {
-        colour = now;
-        packed = colourOf(now);
-    }
-    return packed;
-}
-
-CanvasRenderer::Visit& CanvasRenderer::visit(const engine::Entity& entity) {
+const CanvasRenderer::Part* CanvasRenderer::visit(const engine::Entity& entity) {
     if (cursor_ == visits_.size())
         visits_.emplace_back();
     Visit& v = visits_[cursor_++];
     const auto& components = entity.components();
-    bool same = v.entity == entity.id() && v.components.size() == components.size();
+    bool same = v.entity == entity.id() && v.count == components.size();
+    const Part* seen = parts_.data() + v.first;
     for (std::size_t i = 0; same && i < components.size(); ++i)
-        same = v.components[i].id == components[i]->id();
+        same = seen[i].id == components[i]->id();
     if (same)
-        return v;
+        return seen;
     v.entity = entity.id();
-    v.components.clear();
-    for (const auto& component : components) {
-        const engine::Component* c = component.get();
+    if (v.count != components.size()) {
+        unusedParts_ += v.count;
+        v.first = std::uint32_t(parts_.size());
+        v.count = std::uint32_t(components.size());
+        parts_.resize(parts_.size() + components.size());
+    }
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const engine::Component* c = components[i].get();
         Kind kind = Kind::Other;
         if (dynamic_cast<const engine::Canvas*>(c))
             kind = Kind::Canvas;
@@ -105,12 +103,24 @@ CanvasRenderer::Visit& CanvasRenderer::visit(const engine::Entity& entity) {
             kind = Kind::Text;
         else if (dynamic_cast<const engine::UiOutline*>(c))
             kind = Kind::Outline;
-        v.components.push_back({c->id(), kind});
+        std::uint32_t text = 0;
+        if (kind == Kind::Text) {
+            text = std::uint32_t(texts_.size());
+            texts_.emplace_back();
+        }
+        parts_[v.first + i] = {c->id(), kind, text};
     }
-    return v;
+    return parts_.data() + v.first;
 }
 
 void CanvasRenderer::draw(ImDrawList& list, float screenHeight) {
+    // Ranges left unused by changed visits: start over when they outweigh the used ones.
+    if (unusedParts_ > parts_.size() / 2 + 64) {
+        visits_.clear();
+        parts_.clear();
+        texts_.clear();
+        unusedParts_ = 0;
+    }
     cursor_ = 0;
     screenHeight_ = screenHeight;
     canvases_.clear();
@@ -127,20 +137,20 @@ void CanvasRenderer::draw(ImDrawList& list, float screenHeight) {
 
 void CanvasRenderer::drawTree(ImDrawList& list, const engine::Entity& entity,
                               const engine::UiRect::Frame* parent) {
-    Visit& v = visit(entity);
+    const Part* parts = visit(entity);
     const auto& components = entity.components();
     // Laid out as the raycaster lays it out: a canvas over the whole screen, else inside the parent.
     const engine::Canvas* canvas = nullptr;
     const engine::UiRect* rect = nullptr;
-    for (std::size_t i = 0; i < v.components.size(); ++i) {
-        if (!canvas && v.components[i].kind == Kind::Canvas)
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (!canvas && parts[i].kind == Kind::Canvas)
             canvas = static_cast<const engine::Canvas*>(components[i].get());
-        if (!rect && v.components[i].kind == Kind::Rect)
+        if (!rect && parts[i].kind == Kind::Rect)
             rect = static_cast<const engine::UiRect*>(components[i].get());
     }
     const engine::UiRect::Frame frame = canvas || !parent ? engine::UiRect::canvasFrame(*canvas)
                                                           : engine::UiRect::childFrame(*parent, entity, rect);
-    drawEntity(list, entity, v, frame);
+    drawEntity(list, entity, parts, frame);
     for (const engine::Transform* child : entity.transform().children()) {
         const engine::Entity& e = child->entity();
         if (e.activeInHierarchy() && !e.isDestroying())
@@ -148,7 +158,7 @@ void CanvasRenderer::drawTree(ImDrawList& list, const engine::Entity& entity,
     }
 }
 
-void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, Visit& visit,
+void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, const Part* parts,
                                 const engine::UiRect::Frame& frame) {
     const engine::UiBox& box = frame.box;
     const ImVec2 topLeft{box.min.x, screenHeight_ - box.max.y};
@@ -157,17 +167,16 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
     for (std::size_t i = 0; i < components.size(); ++i) {
         const engine::Component* c = components[i].get();
         // The walk reaches only entities active in the hierarchy: enabled is enough.
-        if (visit.components[i].kind == Kind::Other || !c->enabled() || c->isDestroying())
+        if (parts[i].kind == Kind::Other || !c->enabled() || c->isDestroying())
             continue;
-        Part& part = visit.components[i];
-        switch (part.kind) {
+        switch (parts[i].kind) {
         case Kind::Outline: {
             const auto* outline = static_cast<const engine::UiOutline*>(c);
             const glm::vec2 d = glm::abs(outline->distance() * frame.scale);
             const float thickness = std::max(1.0f, std::max(d.x, d.y));
             list.AddRect(ImVec2{topLeft.x - thickness * 0.5f, topLeft.y - thickness * 0.5f},
                          ImVec2{bottomRight.x + thickness * 0.5f, bottomRight.y + thickness * 0.5f},
-                         part.packedColour(outline->color()), 0.0f, 0, thickness);
+                         colourOf(outline->color()), 0.0f, 0, thickness);
             break;
         }
         case Kind::Image: {
@@ -176,7 +185,7 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
             if (fill <= 0.0f)
                 break;
             const ImVec2 end{topLeft.x + (bottomRight.x - topLeft.x) * fill, bottomRight.y};
-            const ImU32 tint = part.packedColour(image->color());
+            const ImU32 tint = colourOf(image->color());
             engine::Texture* texture = image->sprite().texture();
             if (!texture && !image->sprite().path().empty())
                 reportMissing(image->sprite().path().path);
@@ -191,8 +200,7 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
             const auto* raw = static_cast<const engine::RawImage*>(c);
             if (engine::Texture* texture = raw->texture())
                 list.AddImage(reinterpret_cast<ImTextureID>(std::uintptr_t(textureOf(*texture, true))),
-                              topLeft, bottomRight, ImVec2{0, 0}, ImVec2{1, 1},
-                              part.packedColour(raw->color()));
+                              topLeft, bottomRight, ImVec2{0, 0}, ImVec2{1, 1}, colourOf(raw->color()));
             break;
         }
         case Kind::Text: {
@@ -203,14 +211,21 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
             const float size = float(text->fontSize()) * frame.scale.y;
             const char* begin = s.data();
             const char* end = begin + s.size();
-            const ImVec2 extent = font_->CalcTextSizeA(size, 1e9f, 0.0f, begin, end);
+            Measured& measured = texts_[parts[i].text];
+            if (measured.size != size || measured.text != s) {
+                const ImVec2 e = font_->CalcTextSizeA(size, 1e9f, 0.0f, begin, end);
+                measured.text.assign(s);
+                measured.size = size;
+                measured.extent = {e.x, e.y};
+            }
+            const ImVec2 extent{measured.extent.x, measured.extent.y};
             float x = (topLeft.x + bottomRight.x - extent.x) * 0.5f;
             if (text->alignment() == engine::TextAlignment::Left)
                 x = topLeft.x;
             else if (text->alignment() == engine::TextAlignment::Right)
                 x = bottomRight.x - extent.x;
             const ImVec2 at{x, (topLeft.y + bottomRight.y - extent.y) * 0.5f};
-            list.AddText(font_, size, at, part.packedColour(text->color()), begin, end);
+            list.AddText(font_, size, at, colourOf(text->color()), begin, end);
             break;
         }
         case Kind::Other:

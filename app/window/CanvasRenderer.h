@@ -43,21 +43,26 @@ private:
     // What a component is to the drawing. Type tests for every component every frame would cost more
     // than the drawing, so the walk keeps, in visiting order, each entity's components and their kinds,
     // and tests again only where an entity or its components are not the ones it saw there last frame.
+    // The kinds of all visits sit in one array, in visiting order, so the walk reads them as a stream.
     enum class Kind : unsigned char { Other, Canvas, Rect, Image, RawImage, Text, Outline };
-    // A component as last seen, with its colour packed for the draw list: packing four floats costs more
-    // than the compare that finds it unchanged.
     struct Part {
         engine::ObjectId id;
         Kind kind = Kind::Other;
-        glm::vec4 colour{-1.0f};
-        std::uint32_t packed = 0;
-        std::uint32_t packedColour(glm::vec4 now);
+        std::uint32_t text = 0; // texts: into texts_
+    };
+    // A text as last measured: measuring costs more than the compare that finds it unchanged.
+    struct Measured {
+        std::string text;
+        float size = -1.0f;
+        glm::vec2 extent{0.0f};
     };
     struct Visit {
         engine::ObjectId entity;
-        std::vector<Part> components;
+        std::uint32_t first = 0; // into parts_
+        std::uint32_t count = 0;
     };
-    Visit& visit(const engine::Entity& entity);
+    // This frame's visit of `entity`, its parts described again when they are not the ones seen last.
+    const Part* visit(const engine::Entity& entity);
 
     struct GlTexture {
         std::weak_ptr<engine::Texture> source;
@@ -65,7 +70,7 @@ private:
     };
     // `parent`: the frame of the parent element; nullptr for a canvas at the root.
     void drawTree(ImDrawList& list, const engine::Entity& entity, const engine::UiRect::Frame* parent);
-    void drawEntity(ImDrawList& list, const engine::Entity& entity, Visit& visit,
+    void drawEntity(ImDrawList& list, const engine::Entity& entity, const Part* parts,
                     const engine::UiRect::Frame& frame);
     // The GL texture showing `texture`, uploaded on first use (and every frame when `live`).
     unsigned textureOf(engine::Texture& texture, bool live);
@@ -76,6 +81,9 @@ private:
     std::vector<engine::Canvas*> canvases_;
     std::unordered_map<const engine::Texture*, GlTexture> textures_;
     std::vector<Visit> visits_;
+    std::vector<Part> parts_;     // visits whose component count changed leave their old range unused
+    std::size_t unusedParts_ = 0; // parts in such ranges
+    std::vector<Measured> texts_;
     std::size_t cursor_ = 0; // the next visit of this frame
     std::set<std::string> reported_;
 };

@@ -6,7 +6,6 @@
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/navigation/SceneNavigation.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Screen.h"
 #include "game/ai/EnemyAI.h"
@@ -93,39 +92,6 @@ void DebugOverlay::gizmos(const engine::Camera& camera) {
     GizmoRecorder::clear();
 }
 
-void DebugOverlay::navMesh(const engine::Camera& camera) {
-    const std::shared_ptr<const engine::NavMesh> mesh = engine::SceneNavigation::mesh();
-    if (!mesh) {
-        navSource_.reset();
-        navTriangles_ = {};
-        return;
-    }
-    if (navSource_.lock() != mesh) {
-        navSource_ = mesh;
-        navTriangles_ = mesh->triangles();
-    }
-    const float height = float(engine::Screen::height());
-    ImDrawList* list = ImGui::GetBackgroundDrawList();
-    const ImU32 fill = IM_COL32(40, 160, 255, 70);
-    const ImU32 edge = IM_COL32(40, 160, 255, 200);
-    // Slightly above the surface, so the floor's boxes do not hide it where the two meet.
-    const glm::vec3 lift{0.0f, 0.02f, 0.0f};
-    for (std::size_t t = 0; t < navTriangles_.triangleCount(); ++t) {
-        ImVec2 corner[3];
-        bool inFront = true;
-        for (int k = 0; k < 3 && inFront; ++k) {
-            const engine::Camera::ScreenPoint p = camera.worldToScreenPoint(
-                navTriangles_.vertices[navTriangles_.indices[t * 3 + std::size_t(k)]] + lift);
-            inFront = p.inFront;
-            corner[k] = ImVec2(p.position.x, height - p.position.y);
-        }
-        if (!inFront)
-            continue;
-        list->AddTriangleFilled(corner[0], corner[1], corner[2], fill);
-        list->AddTriangle(corner[0], corner[1], corner[2], edge, 1.0f);
-    }
-}
-
 void DebugOverlay::draw(const engine::Camera* camera, const SceneView::Instances& instances) {
     if (!shown_)
         return;
@@ -190,8 +156,6 @@ void DebugOverlay::draw(const engine::Camera* camera, const SceneView::Instances
             tree(*root);
     }
     ImGui::End();
-    if (camera && showNavMesh_)
-        navMesh(*camera);
     if (camera)
         gizmos(*camera);
     else

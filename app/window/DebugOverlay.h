@@ -1,9 +1,7 @@
 #pragma once
 
 #include "app/window/SceneView.h"
-#include "engine/navigation/NavMesh.h"
 
-#include <memory>
 #include <string>
 
 namespace engine {
@@ -15,7 +13,7 @@ namespace app {
 
 // The F1 debug overlay (Dear ImGui): frames per second and frame time, the last 40 trace lines, the
 // object tree with each component's content fields and their values, guard states with their gizmo spheres
-// and the navmesh (a translucent surface with its edges) drawn over the 3D view, the time scale, pause and
+// drawn over the 3D view, the switch for the navmesh (which the 3D view draws), the time scale, pause and
 // single step. It reads the world; only its time-scale control and pause change how the world runs. Draws
 // inside an ImGui frame; main thread only.
 class DebugOverlay {
@@ -23,6 +21,8 @@ public:
     bool shown() const { return shown_; }
     void setShown(bool shown) { shown_ = shown; }
     bool paused() const { return paused_; }
+    // Whether the 3D view shows the navmesh: the overlay is shown with its navmesh switch on.
+    bool navMeshShown() const { return shown_ && showNavMesh_; }
     // True once for each press of the step button.
     bool takeSingleStep();
 
@@ -31,16 +31,12 @@ public:
 private:
     void tree(const engine::Entity& entity);
     void gizmos(const engine::Camera& camera);
-    void navMesh(const engine::Camera& camera);
 
     bool shown_ = false;
     bool paused_ = false;
     int steps_ = 0;
     std::string selected_; // world path of the guard whose gizmos show
     bool showNavMesh_ = true;
-    // The navmesh's triangles, read again only when the scene's navmesh is another one.
-    std::weak_ptr<const engine::NavMesh> navSource_;
-    engine::NavMeshTriangles navTriangles_;
 };
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "app/window/WindowInput.h"
 #include "engine/content/Content.h"
 #include "engine/device/Application.h"
+#include "engine/navigation/SceneNavigation.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Screen.h"
 
@@ -59,6 +60,8 @@ struct GameWindow::Impl {
     std::unique_ptr<SoundMixer> sound;
     WindowInput input;
     SceneView::Instances instances;
+    SceneView::Lights lights;
+    SceneView::Instances outlined;
     unsigned fbo = 0, colour = 0, depth = 0;
     glm::ivec2 fboSize{0};
     glm::ivec2 drawable{0};
@@ -244,8 +247,13 @@ void GameWindow::draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const engine::Camera* camera = engine::Camera::active();
     if (camera) {
-        SceneView::collect(m.instances);
-        m.scene->draw(SceneView::viewProjection(*camera), m.instances);
+        const glm::mat4 viewProjection = SceneView::viewProjection(*camera);
+        SceneView::collect(m.instances, &m.lights);
+        m.scene->draw(viewProjection, m.instances, m.lights);
+        if (m.overlay->navMeshShown())
+            m.scene->drawNavMesh(viewProjection, engine::SceneNavigation::mesh());
+        SceneView::collectOutlined(m.outlined);
+        m.scene->drawOutlines(viewProjection, m.outlined, m.fbo, m.drawable);
     }
 
     ImGui_ImplOpenGL3_NewFrame();

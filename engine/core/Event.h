@@ -125,6 +125,12 @@ concept EventMethodTypeFor = EventMethod<Method>::isMethod &&
     EventMethod<Method>::template accepts<Args...>();
 template <auto Method, class T, class... Args>
 concept EventMethodFor = EventMethodTypeFor<decltype(Method), T, Args...>;
+
+// How a raise hands an argument on to each handler: small plain values in registers, the rest by
+// reference to the raise's copy.
+template <class T>
+using EventPass =
+    std::conditional_t<std::is_trivially_copyable_v<T> && sizeof(T) <= 2 * sizeof(void*), T, const T&>;
 } // namespace detail
 
 // A multicast event: an ordered list of handlers, called synchronously by raise() with the same arguments.
@@ -231,17 +237,13 @@ public:
     void raiseUntraced(Args... args) {
         if (entries_.empty() && added_.empty())
             return;
-        const std::uint64_t begin = removals_;
         Walk walk(*this);
-        // Nothing moves the entries while a raise runs (subscriptions wait in added_): the walk keeps its
-        // place in a register instead of reading the list again after every handler.
-        for (Entry *e = entries_.data(), *end = e + entries_.size(); e != end; ++e)
-            call(*e, begin, args...);
-        // A raise from inside a handler also calls what earlier handlers subscribed, which is in added_.
-        // Its handlers may subscribe more: indexed on every turn.
-        if (depth_ > 1)
-            for (std::size_t i = 0, count = added_.size(); i < count; ++i)
-                call(added_[i], begin, args...);
+        // An entry retired before this raise began is skipped. With none retired then (most raises), no
+        // entry needs the test: whatever is retired from here on is retired after this raise began.
+        if (retired_ == 0)
+            walkEntries<false>(walk, 0, args...);
+        else
+            walkEntries<true>(walk, removals_, args...);
     }
 
     // No handler is subscribed (handlers of destroyed objects count until a raise drops them).
@@ -263,7 +265,7 @@ public:
 private:
     struct Entry;
     // One per method, so it also tells methods apart.
-    using Invoker = void (*)(const Entry&, Object*, const Args&...);
+    using Invoker = void (*)(const Entry&, Object*, detail::EventPass<Args>...);
 
     // Room for any member function pointer of this ABI (two words).
     using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
@@ -292,9 +294,11 @@ private:
         }
         [[gnu::always_inline]] ~Walk() {
             event_.depth_ = outer_;
-            if (outer_ == 0 && (event_.retired_ != 0 || !event_.added_.empty()))
+            if (outer_ == 0 && event_.unsettled_)
                 event_.settle();
         }
+        // Inside another raise of the same event.
+        bool nested() const { return outer_ > 0; }
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
 
@@ -304,18 +308,20 @@ private:
     };
 
     template <auto Method>
-    static void callMethod(const Entry&, Object* target, const Args&... args) {
+    static void callMethod(const Entry&, Object* target, detail::EventPass<Args>... args) {
         using Class = typename detail::EventMethod<decltype(Method)>::Class;
         (static_cast<Class*>(target)->*Method)(args...);
     }
     template <class Method>
-    static void callStoredMethod(const Entry& e, Object* target, const Args&... args) {
+    static void callStoredMethod(const Entry& e, Object* target, detail::EventPass<Args>... args) {
         using Class = typename detail::EventMethod<Method>::Class;
         Method method;
         std::memcpy(&method, e.stored->method.data(), sizeof method);
         (static_cast<Class*>(target)->*method)(args...);
     }
-    static void callFunction(const Entry& e, Object*, const Args&... args) { e.stored->function(args...); }
+    static void callFunction(const Entry& e, Object*, detail::EventPass<Args>... args) {
+        e.stored->function(args...);
+    }
 
     template <auto Method, class T>
     static Entry methodEntry(T& target) {
@@ -363,6 +369,7 @@ private:
     void add(Entry e) {
         (depth_ == 0 ? entries_ : added_).push_back(std::move(e));
         ++live_;
+        unsettled_ = unsettled_ || depth_ != 0;
     }
 
     // The most recently added entry still subscribed that `matches`.
@@ -393,11 +400,29 @@ private:
         for (Entry& e : added_)
             entries_.push_back(std::move(e));
         added_.clear();
+        unsettled_ = false;
     }
 
-    void call(Entry& e, std::uint64_t begin, const Args&... args) {
-        if (e.removedAt != 0 && e.removedAt <= begin)
-            return;
+    // `begin`: the removal stamp when the raise began, read only when `Retired` (some entry was).
+    template <bool Retired>
+    [[gnu::always_inline]] void walkEntries(const Walk& walk, std::uint64_t begin,
+                                            detail::EventPass<Args>... args) {
+        // Nothing moves the entries while a raise runs (subscriptions wait in added_): the walk keeps its
+        // place in a register instead of reading the list again after every handler.
+        for (Entry *e = entries_.data(), *end = e + entries_.size(); e != end; ++e)
+            call<Retired>(*e, begin, args...);
+        // A raise from inside a handler also calls what earlier handlers subscribed, which is in added_.
+        // Its handlers may subscribe more: indexed on every turn.
+        if (walk.nested())
+            for (std::size_t i = 0, count = added_.size(); i < count; ++i)
+                call<Retired>(added_[i], begin, args...);
+    }
+
+    template <bool Retired>
+    void call(Entry& e, std::uint64_t begin, detail::EventPass<Args>... args) {
+        if constexpr (Retired)
+            if (e.removedAt != 0 && e.removedAt <= begin)
+                return;
         Object* target = nullptr;
         if (!e.target.isNull()) {
             target = Object::resolveIssued(e.target);
@@ -415,6 +440,7 @@ private:
         e.removedAt = ++removals_;
         --live_;
         ++retired_;
+        unsettled_ = true;
     }
 
     // Out of line: raises are inlined at every call site, their tracing need not be.
@@ -436,6 +462,7 @@ private:
     std::uint64_t removals_ = 0; // stamps removals, so a raise can tell which came after it began
     std::size_t retired_ = 0;    // entries marked removed, for the outermost raise to erase
     int depth_ = 0;              // raises in progress
+    bool unsettled_ = false;     // retired or added entries for the outermost raise's end to settle
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/device/Network.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <curl/curl.h>
@@ -29,7 +30,7 @@ struct Job {
     double timeout = 10;
     std::size_t maxBody = 0;
     std::atomic<bool> cancel{false};
-    std::thread worker;
+    std::array<char, CURL_ERROR_SIZE> message{}; // the transfer's own words for a failure
     // Written by the worker before it reports the job finished.
     long status = 0;
     std::string body;
@@ -40,7 +41,7 @@ struct Job {
     std::optional<double> dueAt;
 };
 
-// Where workers report; the main thread takes the reports at delivery.
+// Where the worker reports; the main thread takes the reports at delivery.
 struct Finished {
     std::mutex mutex;
     std::condition_variable changed;
@@ -71,12 +72,13 @@ struct State {
 };
 State state;
 
+class Transfers;
+void stopTransfers();
+
 void joinAll() {
     for (auto& job : state.pending)
         job->cancel = true;
-    for (auto& job : state.pending)
-        if (job->worker.joinable())
-            job->worker.join();
+    stopTransfers();
 }
 
 const bool registered = (Reset::add([] {
@@ -123,16 +125,13 @@ void answerFromTable(Job& job, const HttpClient::Answer& answer) {
         job.body = answer.body;
 }
 
-void fetch(const std::shared_ptr<Job>& job) {
+// Sets up one transfer; nullptr when libcurl cannot.
+CURL* transferOf(Job& job) {
     CURL* curl = curl_easy_init();
-    if (!curl) {
-        job->error = "the transfer could not be set up";
-        report(job);
-        return;
-    }
-    char message[CURL_ERROR_SIZE] = {};
-    const long timeoutMs = std::max(1L, long(job->timeout * 1000.0));
-    curl_easy_setopt(curl, CURLOPT_URL, job->request->url().c_str());
+    if (!curl)
+        return nullptr;
+    const long timeoutMs = std::max(1L, long(job.timeout * 1000.0));
+    curl_easy_setopt(curl, CURLOPT_URL, job.request->url().c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -142,24 +141,122 @@ void fetch(const std::shared_ptr<Job>& job) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     // Timeouts must not use signals in a threaded program.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, job.message.data());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, job.get());
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, job.get());
-    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
+    return curl;
+}
+
+// Fills in the outcome of an ended transfer and reports it.
+void finish(const std::shared_ptr<Job>& job, CURL* curl, CURLcode rc) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &job->status);
-    curl_easy_cleanup(curl);
     if (job->tooLarge)
         job->error = fmt::format("the response is larger than {} bytes", job->maxBody);
     else if (rc != CURLE_OK)
-        job->error = message[0] ? message : curl_easy_strerror(rc);
+        job->error = job->message[0] ? job->message.data() : curl_easy_strerror(rc);
     else if (job->status >= 400)
         job->error = fmt::format("HTTP {}", job->status);
     if (!job->error.empty())
         job->body.clear();
     report(job);
+}
+
+// One worker thread runs every transfer at once through a libcurl multi handle: a request costs a
+// transfer, not a thread, and a stalled one holds up nothing but itself. The main thread hands jobs over
+// and wakes the worker; the worker reports each job when its transfer ends.
+class Transfers {
+public:
+    Transfers() : multi_(curl_multi_init()), worker_([this] { run(); }) {}
+    ~Transfers() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        worker_.join();
+        curl_multi_cleanup(multi_);
+    }
+    Transfers(const Transfers&) = delete;
+    Transfers& operator=(const Transfers&) = delete;
+
+    void start(std::shared_ptr<Job> job) {
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.push_back(std::move(job));
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+private:
+    struct Running {
+        std::shared_ptr<Job> job;
+        CURL* curl = nullptr;
+    };
+
+    void run() {
+        std::vector<Running> running;
+        std::vector<std::shared_ptr<Job>> taken;
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_)
+                    break;
+                taken.swap(incoming_);
+            }
+            for (auto& job : taken) {
+                CURL* curl = transferOf(*job);
+                if (!curl || curl_multi_add_handle(multi_, curl) != CURLM_OK) {
+                    curl_easy_cleanup(curl);
+                    job->error = "the transfer could not be set up";
+                    report(job);
+                    continue;
+                }
+                running.push_back({std::move(job), curl});
+            }
+            taken.clear();
+            int active = 0;
+            curl_multi_perform(multi_, &active);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+                if (message->msg != CURLMSG_DONE)
+                    continue;
+                const auto it = std::find_if(running.begin(), running.end(), [&](const Running& r) {
+                    return r.curl == message->easy_handle;
+                });
+                const CURLcode rc = message->data.result;
+                curl_multi_remove_handle(multi_, it->curl);
+                finish(it->job, it->curl, rc);
+                curl_easy_cleanup(it->curl);
+                running.erase(it);
+            }
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+        // Stopped (reset, which drops every job): what still runs ends unreported.
+        for (const Running& r : running) {
+            curl_multi_remove_handle(multi_, r.curl);
+            curl_easy_cleanup(r.curl);
+        }
+    }
+
+    CURLM* multi_;
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<Job>> incoming_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+std::unique_ptr<Transfers>& transfers() {
+    // The worker reports there until it stops, so that lives longer (made first, destroyed last).
+    finished();
+    static std::unique_ptr<Transfers> t;
+    return t;
+}
+
+void stopTransfers() {
+    transfers().reset();
 }
 
 } // namespace
@@ -210,7 +307,9 @@ std::shared_ptr<const HttpRequest> HttpClient::get(std::string url, Callback don
         }
     } else {
         Trace::record("http", "get " + address);
-        job->worker = std::thread([job] { fetch(job); });
+        if (!transfers())
+            transfers() = std::make_unique<Transfers>();
+        transfers()->start(job);
     }
     return job->request;
 }
@@ -273,8 +372,6 @@ void HttpClient::deliver() {
         }
     }
     for (const auto& job : ready) {
-        if (job->worker.joinable())
-            job->worker.join();
         std::erase(state.pending, job);
         HttpRequest& r = *job->request;
         r.status_ = job->status;

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-// HTTP GET of small text files. Each request runs on a worker thread, with TLS certificates and host
+// HTTP GET of small text files. Requests run together on one worker thread, with TLS certificates and host
 // names verified, redirects followed (http and https only) and a time limit; its outcome is delivered on
 // the main thread by a World system at FramePhase::AfterSequences, in the order requests finish. A
 // failure (no route, refused, timed out, an HTTP error status, a body over the size limit) is never
@@ -24,7 +24,7 @@ namespace engine {
 //
 // With waitForResults(true) (headless runs, tests) each frame's delivery first waits for every running
 // request, so a request is always delivered at the first delivery point after it was made and runs stay
-// repeatable. Main thread only, except for the workers' own code.
+// repeatable. Main thread only, except for the worker's own code.
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpRequest&)>;
@@ -64,7 +64,7 @@ public:
 
     // Requests started and not yet delivered.
     static std::size_t pending();
-    // Blocks until no worker is running (each ends within its timeout); delivery still waits for its
+    // Blocks until no request is running (each ends within its timeout); delivery still waits for its
     // frame phase.
     static void waitForWorkers();
 

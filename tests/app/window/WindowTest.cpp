@@ -15,8 +15,12 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/SceneNavigation.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scenario/Scenario.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +31,7 @@
 #include "engine/ui/Texture.h"
 #include "engine/ui/UiRect.h"
 #include "game/ai/EnemyAI.h"
+#include "platform/outline/Outline.h"
 #include "tests/app/window/VirtualDisplay.h"
 
 #include <SDL.h>
@@ -127,6 +132,53 @@ protected:
         const float factor = glm::dot(pixel, base) / glm::dot(base, base);
         return factor >= app::SceneView::ambient - 0.03f && factor <= 1.03f &&
                near(pixel, base * factor, 0.03f);
+    }
+
+    // A floor 20 m square with its top at y = 0 and a camera above and behind the origin looking at it.
+    static engine::Entity& floorAndCamera() {
+        engine::Entity& floor = engine::World::get().createEntity("Floor");
+        floor.transform().setPosition({0.0f, -0.5f, 0.0f});
+        floor.addComponent<engine::BoxCollider>().setSize({20.0f, 1.0f, 20.0f});
+        engine::Entity& eye = engine::World::get().createEntity("Eye");
+        eye.transform().setPosition({0.0f, 6.0f, -8.0f});
+        eye.transform().lookAt({0.0f, 0.0f, 0.0f});
+        eye.addComponent<engine::Camera>();
+        return floor;
+    }
+    static engine::Entity& box(const char* name, glm::vec3 at, glm::vec3 size) {
+        engine::Entity& e = engine::World::get().createEntity(name);
+        e.transform().setPosition(at);
+        e.addComponent<engine::BoxCollider>().setSize(size);
+        return e;
+    }
+    glm::vec2 screenOf(glm::vec3 world) const {
+        const engine::Camera::ScreenPoint p = engine::Camera::active()->worldToScreenPoint(world);
+        EXPECT_TRUE(p.inFront);
+        return glm::vec2(p.position);
+    }
+    glm::vec3 pixelAt(glm::vec3 world) const {
+        const glm::vec2 p = screenOf(world);
+        return glm::vec3(session->window().pixel(int(p.x), int(p.y)));
+    }
+
+    // A walkable triangle's centre well right of the overlay's window, which opens at the top left; none
+    // without a navmesh or a camera.
+    static std::optional<glm::vec3> navMeshPointRightOfTheOverlay() {
+        const auto mesh = engine::SceneNavigation::mesh();
+        const engine::Camera* camera = engine::Camera::active();
+        if (!mesh || !camera)
+            return std::nullopt;
+        const engine::NavMeshTriangles tris = mesh->triangles();
+        for (std::size_t t = 0; t < tris.triangleCount(); ++t) {
+            glm::vec3 centre{0.0f};
+            for (int k = 0; k < 3; ++k)
+                centre += tris.vertices[tris.indices[t * 3 + std::size_t(k)]] / 3.0f;
+            const engine::Camera::ScreenPoint p = camera->worldToScreenPoint(centre);
+            if (p.inFront && p.position.x > 700 && p.position.x < 1260 && p.position.y > 20 &&
+                p.position.y < 700)
+                return centre;
+        }
+        return std::nullopt;
     }
 
     static std::vector<std::string> linesFrom(std::size_t from) {
@@ -239,34 +291,21 @@ TEST_F(Window, TheOverlayDrawsTheNavmeshOverTheFloor) {
     ASSERT_TRUE(engine::Content::loadScene("Scenes/GuardDemo.json").ok());
     frames(1);
     ASSERT_TRUE(engine::SceneNavigation::sceneLoaded(0, "Scenes/GuardDemo.json"));
-    const auto mesh = engine::SceneNavigation::mesh();
-    ASSERT_TRUE(mesh);
-    const engine::Camera* camera = engine::Camera::active();
-    ASSERT_TRUE(camera);
-    // A walkable triangle's centre well right of the overlay's window, which opens at the top left.
-    const engine::NavMeshTriangles tris = mesh->triangles();
-    std::optional<glm::vec2> point;
-    for (std::size_t t = 0; t < tris.triangleCount() && !point; ++t) {
-        glm::vec3 centre{0.0f};
-        for (int k = 0; k < 3; ++k)
-            centre += tris.vertices[tris.indices[t * 3 + std::size_t(k)]] / 3.0f;
-        const engine::Camera::ScreenPoint p = camera->worldToScreenPoint(centre);
-        if (p.inFront && p.position.x > 700 && p.position.x < 1260 && p.position.y > 20 && p.position.y < 700)
-            point = glm::vec2(p.position);
-    }
-    ASSERT_TRUE(point) << "no navmesh triangle in view";
+    const std::optional<glm::vec3> world = navMeshPointRightOfTheOverlay();
+    ASSERT_TRUE(world) << "no navmesh triangle in view";
+    const glm::vec2 point = screenOf(*world);
     frames(1, true);
-    const glm::vec4 before = session->window().pixel(int(point->x), int(point->y));
+    const glm::vec4 before = session->window().pixel(int(point.x), int(point.y));
     session->window().setOverlayShown(true);
     frames(1, true);
-    const glm::vec4 shown = session->window().pixel(int(point->x), int(point->y));
+    const glm::vec4 shown = session->window().pixel(int(point.x), int(point.y));
     // Tinted toward the navmesh's blue.
     EXPECT_GT(shown.b - shown.r, before.b - before.r + 0.05f)
         << before.r << " " << before.g << " " << before.b << " -> " << shown.r << " " << shown.g << " "
         << shown.b;
     session->window().setOverlayShown(false);
     frames(1, true);
-    EXPECT_EQ(session->window().pixel(int(point->x), int(point->y)), before);
+    EXPECT_EQ(session->window().pixel(int(point.x), int(point.y)), before);
 }
 
 TEST_F(Window, ALeftClickOnPlayGivesTheTraceOfTappingIt) {
@@ -419,9 +458,8 @@ TEST_F(Window, TextsSitLeftCentredOrRightInTheirBoxAsTheyAsk) {
     }
     frames(1, true);
 
-    std::vector<glm::vec2> spans; // the leftmost and rightmost lit pixel along each row's middle
-    for (int row = 0; row < 3; ++row) {
-        SCOPED_TRACE(row);
+    // The leftmost and rightmost lit pixel along a row's middle.
+    const auto spanOf = [&](int row) {
         const engine::Entity* e = engine::World::get().findByPath("Canvas/Row" + std::to_string(row));
         const engine::UiBox box = *e->getComponent<engine::UiRect>()->screenBox();
         glm::vec2 span{1e9f, -1e9f};
@@ -431,6 +469,12 @@ TEST_F(Window, TextsSitLeftCentredOrRightInTheirBoxAsTheyAsk) {
                     span.x = std::min(span.x, float(x));
                     span.y = std::max(span.y, float(x));
                 }
+        return std::pair(box, span);
+    };
+    std::vector<glm::vec2> spans;
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const auto [box, span] = spanOf(row);
         ASSERT_LT(span.x, span.y) << "the label is drawn";
         const float slack = 0.1f * box.size().x;
         switch (row) {
@@ -449,6 +493,19 @@ TEST_F(Window, TextsSitLeftCentredOrRightInTheirBoxAsTheyAsk) {
     }
     // The same label, only moved: its width does not change with the alignment.
     EXPECT_NEAR(spans[0].y - spans[0].x, spans[2].y - spans[2].x, 2.0f);
+
+    // A longer text, then a smaller size: measured again each time, so the label stays centred.
+    auto* centred = engine::World::get().findByPath("Canvas/Row1")->getComponent<engine::Text>();
+    centred->setText("A longer label");
+    session->present();
+    const auto [box, longer] = spanOf(1);
+    EXPECT_GT(longer.y - longer.x, spans[1].y - spans[1].x + 20.0f);
+    EXPECT_NEAR((longer.x + longer.y) * 0.5f, box.centre().x, 3.0f);
+    centred->setFontSize(45);
+    session->present();
+    const glm::vec2 smaller = spanOf(1).second;
+    EXPECT_LT(smaller.y - smaller.x, (longer.y - longer.x) * 0.75f);
+    EXPECT_NEAR((smaller.x + smaller.y) * 0.5f, box.centre().x, 3.0f);
 }
 
 // SDL's disk driver writes what the device would play to a file, at the speed of the clock.
@@ -490,6 +547,120 @@ TEST_F(Window, TheMenuMusicComesOutOfTheDeviceUntilItIsMuted) {
     // The first stretch carries the theme at its volume; the last, after muting, is silent.
     EXPECT_GT(loudest(0, samples.size() / 3), 0.05f);
     EXPECT_EQ(loudest(samples.size() - 8820, samples.size()), 0.0f);
+}
+
+TEST_F(Window, MeshRenderersDrawInTheirMaterialAndLightsLightWhatIsNearThem) {
+    open(1280, 720);
+    const engine::Entity& floor = floorAndCamera();
+    const glm::vec3 floorColour = app::SceneView::colourOf(floor);
+    engine::Entity& status = box("Status", {3.0f, 0.5f, 0.0f}, glm::vec3(1.0f));
+    auto okay = std::make_shared<engine::Material>();
+    okay->name = "StatusOkay";
+    okay->color = {0.1f, 0.9f, 0.2f, 1.0f};
+    auto& renderer = status.addComponent<engine::MeshRenderer>();
+    renderer.setMaterial(engine::DataAsset<engine::Material>(okay, "Materials/StatusOkay"));
+    // A renderer with no collider: a box of its scale.
+    engine::Entity& sign = engine::World::get().createEntity("Sign");
+    sign.transform().setPosition({-3.0f, 0.5f, 2.0f});
+    sign.addComponent<engine::MeshRenderer>().setMaterial(
+        engine::DataAsset<engine::Material>(okay, "Materials/StatusOkay"));
+    frames(1, true);
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    EXPECT_TRUE(near(pixelAt({3.0f, 1.0f, 0.0f}), app::SceneView::shade(okay->color, up), 0.02f));
+    EXPECT_TRUE(near(pixelAt({-3.0f, 1.0f, 2.0f}), app::SceneView::shade(okay->color, up), 0.02f));
+    const glm::vec3 plainFloor = pixelAt({-3.0f, 0.0f, -0.5f});
+    EXPECT_TRUE(near(plainFloor, app::SceneView::shade(floorColour, up), 0.02f));
+    // Another material is drawn at once; switched off, the box takes the level's grey again.
+    okay->color = {0.9f, 0.1f, 0.1f, 1.0f};
+    session->present();
+    EXPECT_TRUE(near(pixelAt({3.0f, 1.0f, 0.0f}), app::SceneView::shade(okay->color, up), 0.02f));
+    renderer.setEnabled(false);
+    session->present();
+    EXPECT_TRUE(near(pixelAt({3.0f, 1.0f, 0.0f}), app::SceneView::shade(app::SceneView::colourOf(status), up),
+                     0.02f));
+
+    // A warm lamp over the floor: the floor under it brightens as the view's shading says, the lamp shows
+    // as a bulb in its colour, and the far floor stays as it was.
+    engine::Entity& lamp = engine::World::get().createEntity("Lamp");
+    lamp.transform().setPosition({-3.0f, 1.5f, -0.5f});
+    auto& light = lamp.addComponent<engine::Light>();
+    light.color = {1.0f, 0.5f, 0.2f, 1.0f};
+    light.range = 4.0f;
+    session->present();
+    const app::SceneView::Lights lights{{lamp.transform().position(), 4.0f, glm::vec3(1.0f, 0.5f, 0.2f)}};
+    const glm::vec3 lit = pixelAt({-3.0f, 0.0f, -0.5f});
+    EXPECT_TRUE(near(
+        lit, glm::min(app::SceneView::shade(floorColour, up, {-3.0f, 0.0f, -0.5f}, lights), 1.0f), 0.03f))
+        << lit.r << " " << lit.g << " " << lit.b;
+    EXPECT_GT(lit.r, plainFloor.r + 0.1f);
+    EXPECT_TRUE(near(pixelAt(lamp.transform().position()), {1.0f, 0.5f, 0.2f}, 0.02f));
+    EXPECT_TRUE(near(pixelAt({6.0f, 0.0f, 4.0f}), app::SceneView::shade(floorColour, up), 0.02f));
+    light.setEnabled(false);
+    session->present();
+    EXPECT_TRUE(near(pixelAt({-3.0f, 0.0f, -0.5f}), plainFloor, 0.01f));
+}
+
+TEST_F(Window, AnOutlinedObjectHasABandOfItsOutlinesWidthSeenThroughWhatHidesIt) {
+    open(1280, 720);
+    floorAndCamera();
+    engine::Entity& crate = box("Crate", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f));
+    frames(1, true);
+    // The row through the crate's middle, from its centre to the right.
+    const glm::vec2 centre = screenOf({0.0f, 0.5f, 0.0f});
+    const glm::vec3 magenta{1.0f, 0.0f, 1.0f};
+    const auto band = [&] {
+        int count = 0, first = -1;
+        for (int x = int(centre.x); x < int(centre.x) + 200; ++x)
+            if (near(glm::vec3(session->window().pixel(x, int(centre.y))), magenta, 0.02f)) {
+                ++count;
+                first = first < 0 ? x : first;
+            }
+        return std::pair(count, first);
+    };
+    ASSERT_EQ(band().first, 0);
+
+    auto& highlight = crate.addComponent<outline::Outline>();
+    highlight.color = {1.0f, 0.0f, 1.0f, 1.0f};
+    highlight.width = 4.0f;
+    session->present();
+    const auto [width, edge] = band();
+    EXPECT_GE(width, 4);
+    EXPECT_LE(width, 5);
+    // Inside the band's edge the crate itself, beyond it the floor.
+    EXPECT_FALSE(near(glm::vec3(session->window().pixel(edge - 1, int(centre.y))), magenta, 0.2f));
+    EXPECT_FALSE(near(glm::vec3(session->window().pixel(edge + width, int(centre.y))), magenta, 0.2f));
+    EXPECT_TRUE(near(pixelAt({0.0f, 1.0f, 0.0f}),
+                     app::SceneView::shade(app::SceneView::colourOf(crate), {0, 1, 0}), 0.02f));
+
+    // A wall in front hides the crate, not its outline.
+    box("Wall", {0.0f, 2.0f, -4.0f}, {6.0f, 4.0f, 0.2f});
+    session->present();
+    EXPECT_EQ(band(), std::pair(width, edge));
+    // Wider, then switched off.
+    highlight.width = 8.0f;
+    session->present();
+    EXPECT_GE(band().first, 8);
+    EXPECT_LE(band().first, 9);
+    highlight.setEnabled(false);
+    session->present();
+    EXPECT_EQ(band().first, 0);
+}
+
+TEST_F(Window, TheNavmeshIsHiddenBehindWhatStandsInFrontOfIt) {
+    open(1280, 720);
+    ASSERT_TRUE(engine::Content::loadScene("Scenes/GuardDemo.json").ok());
+    frames(1);
+    const std::optional<glm::vec3> point = navMeshPointRightOfTheOverlay();
+    ASSERT_TRUE(point) << "no navmesh triangle in view";
+    // A crate on the way from the eye to that point.
+    const glm::vec3 eye = engine::Camera::active()->entity().transform().position();
+    box("Crate", eye + (*point - eye) * 0.5f, glm::vec3(0.6f));
+    frames(1, true);
+    const glm::vec2 at = screenOf(*point);
+    const glm::vec4 hidden = session->window().pixel(int(at.x), int(at.y));
+    session->window().setOverlayShown(true);
+    frames(1, true);
+    EXPECT_EQ(session->window().pixel(int(at.x), int(at.y)), hidden);
 }
 
 } // namespace

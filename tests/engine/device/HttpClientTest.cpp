@@ -6,6 +6,7 @@
 #include "engine/device/Network.h"
 #include "tests/support/LoopbackServer.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -125,6 +126,28 @@ TEST_F(Http, PerRequestLimitsStandBesideTheDefaults) {
     EXPECT_EQ(small->error(), "the response is larger than 64 bytes");
     ASSERT_TRUE(enough->succeeded()) << enough->error();
     EXPECT_EQ(enough->body().size(), 100u);
+}
+
+TEST_F(Http, AStalledRequestHoldsUpNoOther) {
+    LoopbackServer silent("");
+    LoopbackServer quick(answer("200 OK", "promo"));
+    HttpClient::setWaitForResults(false);
+    auto stalled = HttpClient::get(silent.url("/stalled"), {}, nullptr, {.timeout = 1.0, .maxBody = {}});
+    auto prompt = HttpClient::get(quick.url("/promo.txt"));
+    // Frames run without waiting until the prompt answer is in, well within the stalled one's limit.
+    for (int i = 0; i < 400 && !prompt->done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frame();
+    }
+    ASSERT_TRUE(prompt->succeeded()) << prompt->error();
+    EXPECT_EQ(prompt->body(), "promo");
+    EXPECT_FALSE(stalled->done());
+    EXPECT_EQ(HttpClient::pending(), 1u);
+    HttpClient::setWaitForResults(true);
+    frame();
+    ASSERT_TRUE(stalled->done());
+    EXPECT_NE(stalled->error().find("timed out"), std::string::npos) << stalled->error();
+    EXPECT_EQ(HttpClient::pending(), 0u);
 }
 
 TEST_F(Http, RawBytesArriveWholeAndARedirectToAnotherSchemeIsRefused) {
