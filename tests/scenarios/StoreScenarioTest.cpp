@@ -13,8 +13,8 @@ protected:
 };
 
 // The main store sells Chalk for coins, refuses the Camera Jammer for want of gems and sells Night Vision by
-// ad; the character store previews the Jacket on the preview character and a tab switch raises every saved
-// selection again.
+// ad; the character store previews the Jacket on the preview character, the joystick turns it, and a tab
+// switch raises every saved selection again.
 TEST_F(StoreScenario, CoinGemRefusedAndAdPurchasesThenPreviewAndTabSwitch) {
     run("store_rewards.json");
     const std::string main = "store grid UIManager/Canvas/Menus/MainStore ";
@@ -43,6 +43,11 @@ TEST_F(StoreScenario, CoinGemRefusedAndAdPurchasesThenPreviewAndTabSwitch) {
     EXPECT_EQ(traceRows("render", "material Outfit"),
               (std::vector<std::string>{"render material Outfit texture Textures/Camo",
                                         "render material Outfit texture Textures/Plain"}));
+    // A second of the joystick held to the left turns the preview character.
+    EXPECT_EQ(traceRows("report", "UIManager/Canvas/Menus/PlayerSelection/Preview"),
+              std::vector<std::string>{
+                  "report UIManager/Canvas/Menus/PlayerSelection/Preview position (0.00, -1.00, "
+                  "4.00) rotation (0.00, -66.00, 0.00)"});
     EXPECT_EQ(traceRows("ui", "message Message Close You dont"),
               std::vector<std::string>{"ui message Message Close You dont have enough Gems"});
     EXPECT_EQ(
