@@ -339,7 +339,8 @@ private:
         const Value* a = v.member("argument");
         if (!readArgument(a, kind, *arg, v, opName))
             return;
-        std::string description = fmt::format("{}#{}.{}", target->asString(), typeName, opName);
+        std::string description =
+            fmt::format("{}#{}.{}({})", target->asString(), typeName, opName, argumentText(*arg, a));
         std::size_t slot = into.size();
         // The binding is added now, so the list keeps the content's order; its target is set on resolve.
         into.add(EventList::Binding{ObjectId{}, nullptr, description});
@@ -366,6 +367,24 @@ private:
                      });
                      return true;
                  }});
+        }
+    }
+
+    // The argument as a binding's trace text shows it: true, 3, 2.5, "text", an object's path or null.
+    static std::string argumentText(const Argument& arg, const Value* given) {
+        switch (arg.index()) {
+        case 1:
+            return std::get<bool>(arg) ? "true" : "false";
+        case 2:
+            return fmt::format("{}", std::get<int>(arg));
+        case 3:
+            return fmt::format("{}", std::get<float>(arg));
+        case 4:
+            return fmt::format("\"{}\"", std::get<std::string>(arg));
+        case 5:
+            return given && given->isString() ? given->asString() : "null";
+        default:
+            return {};
         }
     }
 

@@ -1,5 +1,7 @@
 #include "engine/core/EventList.h"
 
+#include "engine/core/Trace.h"
+
 namespace engine {
 
 void EventList::add(std::function<void()> call, std::string description) {
@@ -10,11 +12,14 @@ void EventList::invoke() const {
     if (bindings_.empty())
         return;
     const std::vector<Binding> snapshot = bindings_;
+    const bool traced = !everyFrame_;
     for (const Binding& b : snapshot) {
-        if (b.target.isNull())
-            b.call(nullptr);
-        else if (Object* target = Object::resolve(b.target))
-            b.call(target);
+        Object* target = b.target.isNull() ? nullptr : Object::resolve(b.target);
+        if (!b.target.isNull() && !target)
+            continue;
+        if (traced && !b.description.empty())
+            Trace::record("call", b.description);
+        b.call(target);
     }
 }
 

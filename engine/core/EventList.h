@@ -13,6 +13,10 @@ class Component;
 // An editor-bound list of parameterless calls, filled from content. invoke() calls the bindings in
 // order; a binding whose target is gone is skipped; an empty list does nothing. A binding may change
 // or destroy anything, including the owner of the list: invoke() walks a copy of the bindings.
+//
+// Each binding that runs and has a description is traced first, "call <description>", so a trace reads
+// as the content's wiring. A list its owner raises every frame (a held control's) is marked with
+// setEveryFrame(true) and traces nothing.
 class EventList {
 public:
     struct Binding {
@@ -28,11 +32,14 @@ public:
     bool empty() const { return bindings_.empty(); }
     std::size_t size() const { return bindings_.size(); }
     const std::vector<Binding>& bindings() const { return bindings_; }
+    void setEveryFrame(bool everyFrame) { everyFrame_ = everyFrame; }
+    bool everyFrame() const { return everyFrame_; }
 
     void invoke() const;
 
 private:
     std::vector<Binding> bindings_;
+    bool everyFrame_ = false;
 };
 
 } // namespace engine
