@@ -202,6 +202,7 @@ TEST_F(RelaysTest, TheTeleporterMovesAndTurnsThePlayerThenGivesItBackAndRemovesI
 
 TEST_F(RelaysTest, TheGuideStaysSilentUntilThePlayerFirstGoesBeyondTheDistance) {
     engine::Entity& p = player({10, 1, 0});
+    p.getComponent<kit::PlayerController>()->setEnabled(false); // no gravity: the distances stay exact
     engine::Entity& path = world.createEntity("GuidePath");
     world.createEntity("W0", &path).transform().setPosition({0, 1, 20});
     engine::Entity& guide = world.createEntity("Guide");

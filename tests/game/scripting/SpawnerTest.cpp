@@ -105,10 +105,10 @@ TEST_F(SpawnerTest, TheFirstComesOnTheSecondFrameThenEveryOneToThreeWholeSeconds
 TEST_F(SpawnerTest, FewerThanSixTemplatesIsAnErrorAndTheMissingDrawsAreSkipped) {
     engine::Random::seed(3);
     spawner(2, 10);
+    run(30.0);
     EXPECT_TRUE(
         engine::Log::contains("SPAWNER Gate: characters: 2 templates, six needed; the missing ones are "
                               "skipped"));
-    run(30.0);
     const std::size_t made = world.findObjectsOfType<characters::CrowdCharacter>().size();
     const std::size_t skipped = engine::Trace::find("error", "SPAWNER Gate: characters[").size();
     EXPECT_GT(skipped, 0u);

@@ -67,8 +67,8 @@ TEST_F(CharacterBuilderTest, WalkingPlaysWalkAndMovesAlongTheHeadingAtTheTemplat
     engine::Entity& walker = character(CrowdCharacter::Body::Boy);
     walker.transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     auto& animator = walker.addComponent<engine::Animator>();
-    animator.addState({"Idle"});
-    animator.addState({"Walk"});
+    animator.addState({"Idle", {"Idle", 1.0f}, true, ""});
+    animator.addState({"Walk", {"Walk", 1.0f}, true, ""});
     CharacterBuilder builder = CharacterBuilder::boy();
     ASSERT_TRUE(builder.prepare(walker));
     world.advance(1.0, 0.1f);
