@@ -6,6 +6,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Text.h"
 #include "game/flow/EventsManager.h"
+#include "game/scripting/Chnageplayerposition.h"
 #include "game/scripting/DestroyAfter.h"
 #include "game/scripting/DistanceEventTrigger.h"
 #include "game/scripting/LevelFailOnAttack.h"
@@ -279,6 +280,29 @@ TEST_F(RelaysTest, PiecesWithoutTheirPlayerManagerOrPlaceSayWhichFieldAndGoOn) {
         EXPECT_TRUE(engine::Log::contains(line)) << line;
     EXPECT_EQ(crate.transform().position(), glm::vec3(1, 2, 3));
     EXPECT_TRUE(world.find("Cutscene") != nullptr);
+}
+
+TEST_F(RelaysTest, ChangingThePlayersPositionGoesToTheDoorWithItsTurnOrToTheBusKeepingIt) {
+    engine::Entity& p = world.createEntity("Hero");
+    p.setTag("Player");
+    p.transform().setRotation(glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0)));
+    auto& mover = world.createEntity("Mover").addComponent<Chnageplayerposition>();
+    run(0.05);
+    mover.ChangepositiontoBus();
+    EXPECT_EQ(p.transform().position(), glm::vec3(44, 2, 151));
+    EXPECT_NEAR(glm::degrees(std::atan2(p.transform().forward().x, p.transform().forward().z)), -30.0f,
+                0.01f);
+    mover.Changepositiontomaindoor();
+    EXPECT_EQ(p.transform().position(), glm::vec3(185, 14, 143));
+    EXPECT_EQ(rows({"teleport"}),
+              (Lines{"teleport Hero 44.00 2.00 151.00 -30.0", "teleport Hero 185.00 14.00 143.00 128.0"}));
+
+    auto& alone = world.createEntity("Alone").addComponent<Chnageplayerposition>();
+    world.destroyImmediate(p);
+    run(0.05);
+    alone.ChangepositiontoBus();
+    EXPECT_TRUE(engine::Log::contains(
+        "Chnageplayerposition Alone: ChangepositiontoBus found no object tagged \"Player\""));
 }
 
 } // namespace

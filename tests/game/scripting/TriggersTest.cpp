@@ -1,3 +1,4 @@
+#include "../../support/TempContent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -148,6 +149,25 @@ TEST_F(TriggersTest, TheCrowdSinkDestroysTheBodyThatEnters) {
     EXPECT_EQ(engine::Trace::find("destroy").size(), 1u)
         << "one row for the body, however many of its colliders";
     EXPECT_NE(world.find("Sink"), nullptr);
+}
+
+TEST_F(TriggersTest, ABindingWithTheWrongArgumentOrAnUnknownOperationFailsLoadingWithItsPointer) {
+    TempContent content;
+    content.write("Scenes/Bad.json", R"({"scene": "Bad", "objects": [
+      {"name": "Guide", "components": [{"type": "LevelEventTrigger", "fields": {"OnPlayerTriggered": [
+        {"target": "Guide", "component": "LevelEventTrigger", "operation": "GuardPathChange", "argument": 3},
+        {"target": "Guide", "component": "LevelEventTrigger", "operation": "GuardSleep"}]}}]}]})");
+    const engine::Content::Result r = engine::Content::loadScene("Scenes/Bad.json");
+    ASSERT_EQ(r.faults.size(), 2u);
+    EXPECT_NE(r.faults[0].text().find("/objects/0/components/0/fields/OnPlayerTriggered/0/argument: "
+                                      "GuardPathChange takes a string, found"),
+              std::string::npos)
+        << r.faults[0].text();
+    EXPECT_NE(r.faults[1].text().find("/OnPlayerTriggered/1/operation: LevelEventTrigger has no operation "
+                                      "\"GuardSleep\""),
+              std::string::npos)
+        << r.faults[1].text();
+    EXPECT_EQ(world.find("Guide"), nullptr) << "a file with faults loads nothing";
 }
 
 } // namespace
