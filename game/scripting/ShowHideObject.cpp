@@ -21,8 +21,9 @@ void ShowHideObject::onStart() {
 }
 
 void ShowHideObject::ShowObject(bool state) {
-    for (const engine::Ref<engine::Entity>& object : hideObjects)
-        if (engine::Entity* e = object.get())
+    // By index: a hook of a switched object may add to the list.
+    for (std::size_t i = 0; i < hideObjects.size(); ++i)
+        if (engine::Entity* e = hideObjects[i].get())
             engine::Visibility::setActive(*e, state);
 }
 
