@@ -30,6 +30,21 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// When first switched off, adds objects to a show-hide group: the group's list grows while it is walked.
+class GroupFeeder : public engine::Component {
+public:
+    engine::Ref<ShowHideObject> group;
+    int added = 0;
+
+protected:
+    void onDisable() override {
+        ShowHideObject* g = group.get();
+        if (g && added == 0) // once: not again when the world is torn down
+            for (int i = 0; i < 20; ++i, ++added)
+                g->AddGameObject(&engine::World::get().createEntity("Fed" + std::to_string(added)));
+    }
+};
+
 // Trace rows of `kinds`, without their times, in order.
 Lines rows(std::initializer_list<std::string_view> kinds) {
     Lines out;
@@ -114,6 +129,15 @@ TEST_F(RelaysTest, ShowHideGroupsFollowTheHubWhileEnabledAndTheStartFlagHidesEve
     world.destroyImmediate(*world.findByPath("A0"));
     EventsManager::ShowGameObject.raise(false); // the gone object is skipped
     EXPECT_FALSE(world.findByPath("A1")->activeSelf());
+
+    // An object whose switching adds to the list: the walk goes on safely and takes the new ones too.
+    EventsManager::ShowGameObject.raise(true);
+    auto& feeder = world.findByPath("A1")->addComponent<GroupFeeder>();
+    feeder.group = engine::Ref<ShowHideObject>(a);
+    EventsManager::ShowGameObject.raise(false);
+    EXPECT_EQ(feeder.added, 20);
+    EXPECT_EQ(a.hideObjects.size(), 22u);
+    EXPECT_FALSE(world.findByPath("Fed19")->activeSelf());
 }
 
 TEST_F(RelaysTest, DestroyAfterDisabledEarlyDoesNothingAndReEnablingWaitsTheWholeDelay) {
