@@ -37,6 +37,7 @@
 #include "game/services/RegisterPlacements.h"
 #include "game/services/RegisterServices.h"
 #include "game/ui/RegisterUi.h"
+#include "game/ui/RegisterWidgets.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/calendar/DailyCalendar.h"
@@ -85,6 +86,7 @@ void registerEverything() {
     LoadNextScene::registerType();
     registerAudio();
     registerUi();
+    registerWidgets();
     registerAi();
     registerEconomy();
     registerScripting();

@@ -4,8 +4,11 @@
 #include "game/scripting/DESTROYER.h"
 #include "game/scripting/DestroyAfter.h"
 #include "game/scripting/DistanceEventTrigger.h"
+#include "game/scripting/HandBookManager.h"
+#include "game/scripting/HandbookTrigger.h"
 #include "game/scripting/LevelEventTrigger.h"
 #include "game/scripting/LevelFailOnAttack.h"
+#include "game/scripting/ObjectTotalCounter.h"
 #include "game/scripting/OnEnableEvent.h"
 #include "game/scripting/Play_Animation.h"
 #include "game/scripting/PlayerTeleporter.h"
@@ -38,6 +41,9 @@ void registerScripting() {
         Play_Animation::registerType();
         SPAWNER::registerType();
         DESTROYER::registerType();
+        HandBookManager::registerType();
+        HandbookTrigger::registerType();
+        ObjectTotalCounter::registerType();
         return true;
     }();
     (void)done;

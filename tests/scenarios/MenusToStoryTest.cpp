@@ -8,8 +8,9 @@
 namespace {
 
 // The shipped start-up: the splash hands over to the menu scene; the player taps through the mode and
-// character menus into the Story scene (level 1 has no requirements, so the play button starts it), pauses
-// there, goes home and declines to quit.
+// character menus into the Story scene (level 1 has no requirements, so the play button starts it), where
+// the first task's instruction comes up and the pause button is switched on, pauses there, goes home and
+// declines to quit.
 class MenusToStory : public ShippedScenario {
 protected:
     static std::vector<std::string> menusAndScenes() {
@@ -56,7 +57,9 @@ TEST_F(MenusToStory, TheMenusLeadIntoTheStorySceneBehindTheLoadingScreenAndBackH
         "14.550 ui loading off",
         "14.550 ui topbar off",
         "14.550 ui menu None",
+        "15.050 ui popup Instruction",
         "16.000 ui popup HUD",
+        "16.017 ui show UIManager/Canvas/Popups/HUD/Pause true",
         "17.033 ui click UIManager/Canvas/Popups/HUD/Pause",
         "17.033 ui popup Pause",
         "17.033 ui click UIManager/Canvas/Popups/Pause/Home",
@@ -79,7 +82,8 @@ TEST_F(MenusToStory, TheMenusLeadIntoTheStorySceneBehindTheLoadingScreenAndBackH
     EXPECT_EQ(menusAndScenes(), expected);
 
     EXPECT_EQ(engine::Trace::find("analytics", "design").size(), 3u);
-    EXPECT_EQ(engine::Trace::find("sound", "oneshot AudioManager Tap").size(), 1u);
+    // The play button, the first task opening its instruction, the HUD's pause button.
+    EXPECT_EQ(engine::Trace::find("sound", "oneshot AudioManager Tap").size(), 3u);
     EXPECT_EQ(engine::Trace::find("sound", "oneshot AudioManager MenuSelection").size(), 1u);
     EXPECT_EQ(engine::Trace::find("sound", "oneshot AudioManager Back").size(), 2u);
     EXPECT_TRUE(engine::Trace::find("device", "quit").empty());

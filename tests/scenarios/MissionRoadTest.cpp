@@ -15,7 +15,8 @@
 namespace {
 
 // One mission on the shipped content with a network that always fills: menus, mode, character, play;
-// level 1 loads, its three tasks complete through the level handler's relays, the level completes, Quiz
+// level 1 loads with its first instruction, the HUD and the handbook, its three tasks complete through the
+// level handler's relays (each next task's instruction comes up), the level completes, Quiz
 // unlocks (the question answered No), the popup; Next plays level 2 (four tasks); home through an
 // interstitial; play again is blocked at level 3, whose item the store sells; Cycle is unlocked by an ad.
 class MissionRoad : public ShippedScenario {
@@ -62,14 +63,29 @@ TEST_F(MissionRoad, EveryStepOfTheMissionShowsInTheTraceWithItsTimes) {
     const double loaded = at("scene loaded 1 Scenes/Story.json");
     EXPECT_EQ(at("log Loaded level data : Levels/Story1"), loaded);
     EXPECT_EQ(at("level spawn Levels/Story1"), loaded);
+    // The first task's instruction half a second after the level appears; its Continue button opens the
+    // HUD, and the handbook opens on the level's first note.
+    const double instruction = at("instruction Find the keycard in the loading bay");
+    EXPECT_NEAR(instruction - loaded, 0.5, 0.001);
+    EXPECT_EQ(at("ui popup Instruction"), instruction);
     EXPECT_NEAR(at("task counter 0 / 3") - loaded, 1.0, 0.001);
-    at("ui popup HUD");
+    const double resumed = at("ui click UIManager/Canvas/Popups/Instruction/Continue");
+    EXPECT_EQ(at("ui popup HUD"), resumed);
+    at("ui click GameUI/TaskPanel/HandbookButton");
+    at("event ShowGameObject false");
+    at("handbook open Notes note 0");
+    at("ui click GameUI/Handbook/Close");
+    at("handbook close Notes note 0");
 
     // Three tasks: the handler walks the objects, the panel counts, the level completes a second after
     // the last one, saves level index 1 and asks about Quiz.
-    at("event OnTaskCompleted");
+    const double first = at("event OnTaskCompleted");
     at("task hide Story1/Tasks/FindTheKeycard");
     at("task show Story1/Tasks/OpenTheOffice");
+    // Each next task brings its instruction up half a second after it shows.
+    EXPECT_NEAR(at("instruction Open the office door with the keycard") - first, 0.5, 0.001);
+    at("ui click UIManager/Canvas/Popups/Instruction/Continue");
+    at("ui popup HUD");
     const double delayedAsk = at("event OnTaskCompleted");
     at("task show Story1/Tasks/TakeTheLedger");
     const double last = at("event OnTaskCompleted");
@@ -126,6 +142,16 @@ TEST_F(MissionRoad, EveryStepOfTheMissionShowsInTheTraceWithItsTimes) {
     at("pref set modeSelection string 1,2,3");
     at("ui click UIManager/Canvas/Menus/ModeSelection/Cycle");
     at("ui menu PlayerSelection");
+
+    // Every task's instruction, in order: three in level 1, four in level 2.
+    std::vector<std::string> instructions;
+    for (const std::string& line : engine::Trace::find("instruction"))
+        instructions.push_back(line.substr(line.find(" instruction ") + 13));
+    EXPECT_EQ(instructions, (std::vector<std::string>{
+                                "Find the keycard in the loading bay",
+                                "Open the office door with the keycard", "Take the ledger from the desk",
+                                "Read the memo on the notice board", "Enter the door code from the memo",
+                                "Copy the files from the manager's computer", "Leave by the roof stairs"}));
 
     // Each level completed once: two completions, two progress writes, two popups.
     EXPECT_EQ(count("event", "OnLevelCompleted"), 2u);
