@@ -6,8 +6,9 @@
 
 namespace {
 
-// The scripting demo: the opening relay opens the HUD, the player crosses the task gate and the delayed
-// alarm, falls behind the guide and catches up, is teleported to the guard yard and caught there.
+// The scripting demo: the opening relay opens the HUD, the player reads the handbook, crosses the task
+// gate, packs three samples into a crate, crosses the delayed alarm, falls behind the guide and catches up,
+// is teleported to the guard yard and caught there.
 class ScriptingDemo : public ShippedScenario {
 protected:
     // The game time of the first trace line at or after `from` whose text after the time is `row`
@@ -40,6 +41,18 @@ TEST_F(ScriptingDemo, TheTraceReadsAsTheLevelsWiring) {
     EXPECT_EQ(when("log Trigger ad : QuickInterstitial"), gate);
     EXPECT_EQ(when("destroy ScriptingDemo/TaskGate"), gate);
     EXPECT_NEAR(when("destroy ScriptingDemo/Smoke"), gate + 2.0, 0.02);
+    // The handbook: the first note's trigger opens it on note 1 and hides the HUD groups until it closes; the
+    // quiet one advances the note unseen, so the next opening shows note 2.
+    const double firstNote = when("handbook open Notes note 1");
+    ASSERT_GT(firstNote, opening);
+    EXPECT_EQ(when("hide ScriptingDemo/Hud/Objective", opening), firstNote);
+    const double closed = when("handbook close Notes note 1");
+    EXPECT_EQ(when("show ScriptingDemo/Hud/Objective", firstNote), closed);
+    EXPECT_GT(when("handbook open Notes note 2", closed), closed);
+    // The crate takes the three samples, one per pickup, and closes its lid 3 s after the third.
+    const double third = when("counter ScriptingDemo/Crate 3/3");
+    EXPECT_GT(when("counter ScriptingDemo/Crate 2/3"), when("counter ScriptingDemo/Crate 1/3"));
+    EXPECT_NEAR(when("show ScriptingDemo/Crate/Lid"), third + 3.0, 0.02);
     // The guide waits for the player who fell behind, then walks its path.
     const double away = when("guide Waiting for you. Hurry up");
     ASSERT_GT(away, gate);
