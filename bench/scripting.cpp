@@ -1,8 +1,9 @@
 // Two costs of level scripting, each against its bare baseline in the same run:
-//  - Triggers: a level of 300 trigger volumes (100 player task triggers, 100 delayed event triggers, 100
-//    guard triggers) crossed by the player and 20 guards that move every physics step, against the same
-//    scene whose volumes are bare trigger colliders (the guard volumes keep their kinematic bodies, so the
-//    collision work is the same). Goal: within 1.2x per physics step.
+//  - Triggers: a level of 300 trigger volumes (75 each of player task triggers, delayed event triggers,
+//    guard triggers and handbook triggers) crossed by the player and 20 guards that move every physics
+//    step, against the same scene whose volumes are bare trigger colliders (the guard volumes keep their
+//    kinematic bodies, so the collision work is the same). A handbook trigger removes itself when the
+//    player first enters it: the few on the player's row go early. Goal: within 1.2x per physics step.
 //  - Show-hide groups: ShowGameObject(false / true in turn) to 200 groups of 10 objects, against switching
 //    the same 2,000 objects directly. Goal: within 1.3x, and no heap allocation per raise.
 // Run pinned to one core, for example: taskset -c 2 build/release/bench/bench_scripting
@@ -18,6 +19,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "game/flow/EventsManager.h"
+#include "game/scripting/HandBookManager.h"
+#include "game/scripting/HandbookTrigger.h"
 #include "game/scripting/LevelEventTrigger.h"
 #include "game/scripting/RegisterScripting.h"
 #include "game/scripting/ShowHideObject.h"
@@ -62,9 +65,15 @@ struct Movers {
 // The level: with `scripted`, each volume carries its trigger component.
 Movers buildLevel(bool scripted, long& fired) {
     engine::World& world = engine::World::get();
+    if (scripted) {
+        // The handbook the handbook triggers find (inactive, as content authors it).
+        engine::Entity& panel = world.createEntity("Handbook");
+        panel.setActive(false);
+        panel.addComponent<HandBookManager>();
+    }
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column) {
-            const int kind = (row * kColumns + column) % 3;
+            const int kind = (row * kColumns + column) % 4;
             engine::Entity& e = world.createEntity("Volume");
             e.setActive(false);
             e.transform().setPosition({float(column) * kSpacing, 1, float(row) * kSpacing});
@@ -82,11 +91,14 @@ Movers buildLevel(bool scripted, long& fired) {
                 auto& event = e.addComponent<TriggerEvent>();
                 event.TimeDelay = 0.5f;
                 event.TriggerEnterEvent.add([&fired] { ++fired; });
-            } else {
+            } else if (kind == 2) {
                 auto& guard = e.addComponent<LevelEventTrigger>();
                 guard.triggerForGuard = true;
                 guard.dontDestroyAfterTrigger = true;
                 guard.OnPlayerTriggered.add([&fired] { ++fired; });
+            } else {
+                auto& note = e.addComponent<HandbookTrigger>();
+                note.OnTriggerEntered.add([&fired] { ++fired; });
             }
             e.setActive(true);
         }
