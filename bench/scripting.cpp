@@ -149,6 +149,9 @@ std::vector<engine::Entity*> buildGroups(bool groups) {
     for (int g = 0; g < kGroups; ++g) {
         engine::Entity& root = world.createEntity("Group");
         ShowHideObject* group = groups ? &root.addComponent<ShowHideObject>() : nullptr;
+        // Sized once, as a content load fills the list.
+        if (group)
+            group->hideObjects.reserve(kPerGroup);
         for (int i = 0; i < kPerGroup; ++i) {
             engine::Entity& object = world.createEntity("Item");
             objects.push_back(&object);
@@ -174,6 +177,22 @@ void BM_SetInactiveDirectly(benchmark::State& state) {
     freshWorld();
 }
 
+// The same switching through the never-dangling handles that a group holds: the part of the groups' cost
+// that is the handle's, not the event's.
+void BM_SetInactiveThroughHandles(benchmark::State& state) {
+    freshWorld();
+    const std::vector<engine::Entity*> objects = buildGroups(false);
+    const std::vector<engine::Ref<engine::Entity>> handles(objects.begin(), objects.end());
+    bool on = false;
+    for (auto _ : state) {
+        for (const engine::Ref<engine::Entity>& h : handles)
+            if (engine::Entity* e = h.get())
+                e->setActive(on);
+        on = !on;
+    }
+    freshWorld();
+}
+
 void BM_ShowGameObjectToGroups(benchmark::State& state) {
     freshWorld();
     const std::vector<engine::Entity*> objects = buildGroups(true);
@@ -192,6 +211,7 @@ void BM_ShowGameObjectToGroups(benchmark::State& state) {
     freshWorld();
 }
 BENCHMARK(BM_SetInactiveDirectly)->Repetitions(5)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_SetInactiveThroughHandles)->Repetitions(5)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_ShowGameObjectToGroups)->Repetitions(5)->ComputeStatistics("min", bench::fastest);
 
 } // namespace
