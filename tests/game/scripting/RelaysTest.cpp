@@ -103,6 +103,12 @@ TEST_F(RelaysTest, TriggerEventRunsTheListThenShowsTheGroupsThenOpensTheHud) {
     vex.StopBgMusic();
     EXPECT_EQ(rows({"log", "event"}), (Lines{"log list", "event ShowGameObject false",
                                              "event currentBgMusicEvent 0 4.5 2", "event StopBgMusic 2"}));
+    engine::Trace::clear();
+    vex.OnTaskCompleteEvent();
+    vex.OnLevelCompleteEvent();
+    vex.OnLevelFailedEvent();
+    EXPECT_EQ(rows({"event"}),
+              (Lines{"event OnTaskCompleted", "event OnLevelCompleted", "event OnLevelFailed"}));
 }
 
 TEST_F(RelaysTest, ShowHideGroupsFollowTheHubWhileEnabledAndTheStartFlagHidesEveryGroup) {

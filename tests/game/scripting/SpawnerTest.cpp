@@ -5,8 +5,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
 #include "game/scripting/RegisterScripting.h"
+#include "game/scripting/Spawn_CaptureScene.h"
 #include "platform/characters/CrowdCharacter.h"
+#include "platform/kit/PlayerController.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -114,6 +117,33 @@ TEST_F(SpawnerTest, FewerThanSixTemplatesIsAnErrorAndTheMissingDrawsAreSkipped) 
     EXPECT_GT(skipped, 0u);
     EXPECT_GT(made, 0u);
     EXPECT_EQ(spawns().size(), made);
+}
+
+TEST_F(SpawnerTest, TheCutSceneStartsWhereThePlayerStandsAndTakesOver) {
+    content.write("Cutscenes/Arrest.json", R"({"template": {"name": "Arrest"}})");
+    engine::Entity& player = world.createEntity("Player");
+    player.transform().setPosition({3, 1, -2});
+    player.transform().setRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    player.addComponent<engine::CharacterController>();
+    player.addComponent<kit::PlayerController>().setEnabled(false); // no gravity: the pose stays put
+    engine::Entity& starter = world.createEntity("Starter");
+    auto& cutscene = starter.addComponent<Spawn_CaptureScene>();
+    cutscene.Cutscene.path = "Cutscenes/Arrest";
+    engine::Trace::clear();
+    cutscene.Spawn_Cutscene();
+    engine::Entity* arrest = world.find("Arrest");
+    ASSERT_NE(arrest, nullptr);
+    EXPECT_EQ(arrest->transform().position(), glm::vec3(3, 1, -2));
+    EXPECT_NEAR(glm::dot(arrest->transform().forward(), player.transform().forward()), 1.0f, 1e-5f);
+    EXPECT_FALSE(starter.activeSelf());
+    EXPECT_FALSE(player.activeSelf());
+    const std::vector<std::string> expected{"0.000 spawn Cutscenes/Arrest Arrest 3.00 1.00 -2.00 45.0",
+                                            "0.000 hide Starter", "0.000 hide Player"};
+    EXPECT_EQ(engine::Trace::lines(), expected);
+    // The player is off now: a second start finds no active player.
+    cutscene.Spawn_Cutscene();
+    EXPECT_TRUE(engine::Log::contains(
+        "Spawn_CaptureScene Starter: player: no active first-person player in the scene"));
 }
 
 } // namespace
