@@ -372,7 +372,7 @@ private:
                 return;
             }
             const std::size_t slot = into.size();
-            into.add(EventList::Binding{ObjectId{}, nullptr, description});
+            into.add(EventList::Binding{ObjectId{}, nullptr, description + parameterListText(op->takes)});
             pending_.push_back({target->pointer(),
                                 target->asString(),
                                 typeName,
@@ -394,6 +394,7 @@ private:
         auto arg = std::make_shared<Argument>();
         if (!readArgument(a, kind, *arg, v, opName))
             return;
+        description += fmt::format("({})", argumentText(*arg, a));
         const std::size_t slot = into.size();
         // The binding is added now, so the list keeps the content's order; its target is set on resolve.
         into.add(EventList::Binding{ObjectId{}, nullptr, description});
@@ -418,6 +419,24 @@ private:
                                     });
                                     return true;
                                 }});
+        }
+    }
+
+    // The argument as a binding's trace text shows it: true, 3, 2.5, "text", an object's path or null.
+    static std::string argumentText(const Argument& arg, const Value* given) {
+        switch (arg.index()) {
+        case 1:
+            return std::get<bool>(arg) ? "true" : "false";
+        case 2:
+            return fmt::format("{}", std::get<int>(arg));
+        case 3:
+            return fmt::format("{}", std::get<float>(arg));
+        case 4:
+            return fmt::format("\"{}\"", std::get<std::string>(arg));
+        case 5:
+            return given && given->isString() ? given->asString() : "null";
+        default:
+            return {};
         }
     }
 

@@ -1,6 +1,7 @@
 #include "engine/core/EventList.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -36,13 +37,16 @@ void EventList::invoke() const {
 
 void EventList::run(EventValues values) const {
     const std::vector<Binding> snapshot = bindings_;
+    const bool traced = !everyFrame_;
     for (const Binding& b : snapshot) {
         if (!b.call)
             continue;
-        if (b.target.isNull())
-            b.call(nullptr, values);
-        else if (Object* target = Object::resolve(b.target))
-            b.call(target, values);
+        Object* target = b.target.isNull() ? nullptr : Object::resolve(b.target);
+        if (!b.target.isNull() && !target)
+            continue;
+        if (traced && !b.description.empty())
+            Trace::record("call", b.description);
+        b.call(target, values);
     }
 }
 

@@ -55,6 +55,10 @@ using EventValues = std::span<const void* const>;
 // invoke() calls the bindings in order; a binding whose target is gone is skipped; an empty list does
 // nothing. A binding may change or destroy anything, including the owner of the list: invoke() walks a
 // copy of the bindings, and the raised values must not be owned by what a binding may destroy.
+//
+// Each binding that runs and has a description is traced first, "call <description>", so a trace reads
+// as the content's wiring. A list its owner raises every frame (a held control's) is marked with
+// setEveryFrame(true) and traces nothing.
 class EventList {
 public:
     struct Binding {
@@ -92,6 +96,8 @@ public:
     const std::vector<Binding>& bindings() const { return bindings_; }
     // Sets the call of a binding added earlier (content adds bindings in order, resolves them later).
     void bind(std::size_t slot, ObjectId target, std::function<void(Object*, EventValues)> call);
+    void setEveryFrame(bool everyFrame) { everyFrame_ = everyFrame; }
+    bool everyFrame() const { return everyFrame_; }
 
     // For a list that raises nothing.
     void invoke() const;
@@ -115,6 +121,7 @@ private:
 
     std::vector<EventParameter> raises_;
     std::vector<Binding> bindings_;
+    bool everyFrame_ = false;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Reset.h"
+#include "engine/core/Visibility.h"
 #include "engine/core/World.h"
 
 #include <map>
@@ -44,8 +45,9 @@ struct EntityOperation {
 };
 
 const EntityOperation entityOperations[] = {
-    {"SetActive", ArgumentKind::Bool, [](Entity& e, const Argument& a) { e.setActive(std::get<bool>(a)); }},
-    {"Destroy", ArgumentKind::None, [](Entity& e, const Argument&) { World::get().destroy(e); }},
+    {"SetActive", ArgumentKind::Bool,
+     [](Entity& e, const Argument& a) { Visibility::setActive(e, std::get<bool>(a)); }},
+    {"Destroy", ArgumentKind::None, [](Entity& e, const Argument&) { Visibility::destroy(e); }},
 };
 
 // Checks and adapts the argument for an operation of kind `wanted`.

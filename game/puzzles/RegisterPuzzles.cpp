@@ -19,7 +19,7 @@
 #include "game/puzzles/NatureManager.h"
 #include "game/puzzles/ObjectEffectController.h"
 #include "game/puzzles/PlayerChatSystem.h"
-#include "platform/waypoints/splineMove.h"
+#include "platform/waypoints/RegisterWaypoints.h"
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -47,7 +47,7 @@ void registerPuzzles() {
     ChatSystem::registerType();
     PlayerChatSystem::registerType();
     DialogSystem::registerType();
-    waypoints::splineMove::registerType();
+    waypoints::registerWaypoints();
     engine::DataAssets::addKind<ChatScriptable>(
         [](const std::filesystem::path& relative) {
             return !relative.empty() && *relative.begin() == "Dialogue";

@@ -1,12 +1,19 @@
 #include "game/scripting/LevelFailOnAttack.h"
 
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "game/flow/GamePlayManager.h"
 
+#include <fmt/format.h>
+
 void LevelFailOnAttack::LevelFail() {
-    invoke("LevelFail", 1.0, [] {
+    invoke("LevelFail", 1.0, [this] {
         if (GamePlayManager* manager = GamePlayManager::instance.get())
             manager->OnLevelFail();
+        else
+            engine::Log::error(
+                fmt::format("LevelFailOnAttack {}: no GamePlayManager to fail the level", entity().path()));
     });
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 
 // Put on a guard's catch object: LevelFail() asks GamePlayManager for the level failure one second later
-// (directly: EventsManager::OnLevelFailed is not raised). Nothing happens when no manager is alive then.
+// (directly: EventsManager::OnLevelFailed is not raised). Without a live manager then: one error line.
 class LevelFailOnAttack : public engine::Component {
 public:
     static void registerType();

@@ -3,7 +3,10 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Visibility.h"
 #include "game/flow/EventsManager.h"
+
+#include <fmt/format.h>
 
 void OnEnableEvent::onEnable() {
     OnEnableTriggered.invoke();
@@ -25,11 +28,19 @@ void OnEnableEvent::StopBgMusic() {
 
 void OnEnableEvent::SetNewPosition(engine::Entity* _targetObject) {
     engine::Entity* to = newPosition.get();
-    if (!_targetObject || !to)
+    if (!to) {
+        engine::Log::error(
+            fmt::format("OnEnableEvent {}: newPosition: no object to move to", entity().path()));
         return;
-    _targetObject->setActive(false);
+    }
+    if (!_targetObject) {
+        engine::Log::error(
+            fmt::format("OnEnableEvent {}: SetNewPosition: no object to move", entity().path()));
+        return;
+    }
+    engine::Visibility::setActive(*_targetObject, false);
     _targetObject->transform().setPosition(to->transform().position());
-    _targetObject->setActive(true);
+    engine::Visibility::setActive(*_targetObject, true);
     engine::Log::info(_targetObject->name() + " " + to->name());
 }
 

@@ -26,6 +26,7 @@ public:
     void PlayerBgMusic(float _startingTime);
     void StopBgMusic();
     // Deactivates the target, moves it to newPosition's position, reactivates it and logs the two names.
+    // Without newPosition or a target: one error line, nothing moves.
     void SetNewPosition(engine::Entity* _targetObject);
 
 protected:

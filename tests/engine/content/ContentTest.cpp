@@ -152,14 +152,24 @@ TEST_F(ContentTest, SceneLoadsFieldsReferencesAndEventLists) {
     EXPECT_EQ(b->created, 0) << "an inactive object is not created";
     EXPECT_FALSE(b->enabled());
 
+    Trace::clear();
     a->onCaught.invoke();
     EXPECT_EQ(b->heard, (std::vector<std::string>{"caught", "Player"}));
     EXPECT_EQ(b->count, 7);
     EXPECT_EQ(world.find("Player"), nullptr) << "SetActive(false) ran";
+    // Each binding is a row before its call runs, with its argument as content gave it.
+    const std::vector<std::string> wiring{"0.000 call Guards/B#Guard.Say(\"caught\")",
+                                          "0.000 call Guards/B#Guard.Greet(Player)",
+                                          "0.000 call Player#Entity.SetActive(false)", "0.000 hide Player",
+                                          "0.000 call Guards/B#Guard.SetCount(7)"};
+    EXPECT_EQ(Trace::lines(), wiring);
 
     world.destroy(*world.findByPath("Guards/B"));
     world.step(0);
-    a->onCaught.invoke(); // the gone target is skipped
+    Trace::clear();
+    a->onCaught.invoke(); // the gone target is skipped, and so is its row
+    // The player is already hidden: the call is a row, the switch is none.
+    EXPECT_EQ(Trace::lines(), (std::vector<std::string>{"0.000 call Player#Entity.SetActive(false)"}));
 }
 
 TEST_F(ContentTest, TemplatesInstantiateAtAPoseAndInsideScenes) {
