@@ -39,7 +39,7 @@ TEST(WiringTest, ABindingWhoseTargetIsGoneHasNoRow) {
     engine::Entity& door = world.createEntity("Door");
     engine::EventList list;
     int calls = 0;
-    list.add({door.id(), [&](engine::Object*) { ++calls; }, "Door#Entity.Destroy()"});
+    list.add({door.id(), [&](engine::Object*, engine::EventValues) { ++calls; }, "Door#Entity.Destroy()"});
     world.destroyImmediate(door);
     list.invoke();
     EXPECT_EQ(calls, 0);
