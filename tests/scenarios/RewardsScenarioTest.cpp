@@ -74,10 +74,11 @@ TEST_F(RewardsScenario, DailyClaimsADayApartAndThePlayTimeUnlock) {
     // The calendar's close button opens the main menu itself (no back button sound, no last-menu rule).
     const auto& lines = Trace::lines();
     int closes = 0;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i)
         if (lines[i].ends_with(" ui click UIManager/Canvas/Menus/Dailyreward/Back")) {
             ++closes;
-            EXPECT_TRUE(lines[i + 1].ends_with(" ui menu MainMenu")) << lines[i + 1];
+            EXPECT_TRUE(lines[i + 1].ends_with(" call UIManager#UIManager.LoadMenu(1)")) << lines[i + 1];
+            EXPECT_TRUE(lines[i + 2].ends_with(" ui menu MainMenu")) << lines[i + 2];
         }
     EXPECT_EQ(closes, 2);
     EXPECT_EQ(rows("ui", "message Message Close Mini"),
