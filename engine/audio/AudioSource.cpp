@@ -43,6 +43,10 @@ void AudioSource::setVolume(float volume) {
         Trace::record("sound", fmt::format("volume {} {}", entity().path(), volume_));
 }
 
+void AudioSource::setVolumeUntraced(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void AudioSource::setMute(bool mute) {
     if (mute == mute_)
         return;

@@ -26,6 +26,9 @@ public:
 
     float volume() const; // [Limit: 0..1, clamped] default 1
     void setVolume(float volume);
+    // The same without the trace row, for a ramp that records its own start and end instead of a row per
+    // frame.
+    void setVolumeUntraced(float volume);
     bool mute() const { return mute_; }
     void setMute(bool mute);
     bool loop() const { return loop_; }
