@@ -82,12 +82,14 @@ TEST_F(CameraTest, WorldPointsMapBackToTheScreenPointsOfTheirRays) {
 }
 
 TEST_F(CameraTest, APointOnTheCameraPlaneMapsToTheCentreAndViewAxesFollowThePose) {
-    Camera& c = camera("Cam", {1, 0, 0}, {0, 90, 0}); // looks along +X; its right is -Z
-    const ScreenProjection projection = c.projection();
-    Camera::ScreenPoint side = projection.toScreen({1, 0, -3});
+    Camera& c = camera("Cam", {1, 0, 0});
+    Camera::ScreenPoint side = c.worldToScreenPoint({4, 2, 0});
     EXPECT_EQ(side.depth, 0);
     EXPECT_FALSE(side.inFront);
     EXPECT_EQ(side.position, glm::vec2(100, 50));
+    expectNear(side.view, {3, 2, 0});
+    c.transform().setEulerAngles({0, 90, 0}); // looks along +X; its right is -Z
+    const ScreenProjection projection = c.projection();
     expectNear(projection.toView({1, 0, -3}), {3, 0, 0});
     expectNear(projection.toView({4, 2, 0}), {0, 2, 3});
     expectNear(projection.toView({-1, 0, 0}), {0, 0, -2});

@@ -50,7 +50,7 @@ using Rows = std::vector<std::string>;
 
 TEST_F(IndicatorRegistryTest, ArrowsFollowTheCameraAcrossEdgesAndRowsMarkCrossingsAndTurns) {
     ASSERT_EQ(IndicatorRegistry::instance(), registry);
-    engine::Entity& goal = target("Goal", {0, 0, 10});
+    engine::Entity& goal = target("Goal", {0, -3, 10}); // ahead, a little below the eye
     DirectionIndicator& arrow = registry->CreateDirectionIndicator(goal, IndicatorType::Waypoint);
     EXPECT_EQ(arrow.type(), IndicatorType::Waypoint);
     EXPECT_EQ(arrow.target(), &goal);
@@ -59,8 +59,8 @@ TEST_F(IndicatorRegistryTest, ArrowsFollowTheCameraAcrossEdgesAndRowsMarkCrossin
     frame();
     EXPECT_TRUE(arrow.placed());
     EXPECT_TRUE(arrow.placement().onScreen);
-    EXPECT_EQ(arrow.placement().position, glm::vec2(100, 50));
-    EXPECT_EQ(rows(), (Rows{"Goal create", "Goal on 100 50"}));
+    EXPECT_EQ(arrow.placement().position, glm::vec2(100, 35));
+    EXPECT_EQ(rows(), (Rows{"Goal create", "Goal on 100 35"}));
 
     struct Turn {
         float yaw;
@@ -69,13 +69,13 @@ TEST_F(IndicatorRegistryTest, ArrowsFollowTheCameraAcrossEdgesAndRowsMarkCrossin
         Rows rows;
     };
     const Turn turns[] = {
-        {5, true, 0, {}},                    // moving on screen: no row
-        {90, false, 180, {"Goal off 180"}},  // looking right: the goal is to the left
-        {95, false, 180, {}},                // still left
-        {180, false, 270, {"Goal off 270"}}, // behind: turn around
-        {270, false, 0, {"Goal off 0"}},     // looking left: the goal is to the right
-        {-80, false, 0, {}},                 // turning back a little: still right
-        {350, true, 0, {"Goal on 109 50"}},  // back on screen, right of centre
+        {5, true, 0, {}},                       // moving on screen: no row
+        {90, false, 196.7f, {"Goal off 197"}},  // looking right: the goal is to the left, below
+        {95, false, 196.76f, {}},               // still left
+        {180, false, 270, {"Goal off 270"}},    // straight behind, below: down
+        {270, false, 343.3f, {"Goal off 343"}}, // looking left: the goal is to the right
+        {-80, false, 343.06f, {}},              // turning back a little: still right
+        {350, true, 0, {"Goal on 109 35"}},     // back on screen, right of centre
     };
     for (const Turn& t : turns) {
         turnTo(t.yaw);
