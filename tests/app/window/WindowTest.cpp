@@ -310,7 +310,9 @@ TEST_F(Window, AScenarioRunInAWindowTracesAsItDoesHeadless) {
     const std::vector<std::string> windowed = engine::Trace::lines();
     EXPECT_GT(windowed.size(), 20u);
 
+    // The same screen: what sits where on it (a direction indicator's pixel) is part of the trace.
     restart();
+    engine::Screen::setSize(window.width, window.height);
     ASSERT_TRUE(engine::Scenario::run(*settings));
     EXPECT_EQ(engine::Trace::lines(), windowed);
 }

@@ -249,6 +249,7 @@ TEST_F(RouteGuidanceTest, ContentRefusesAnImpossibleFadeAndAMissingTemplate) {
 class DirectionalArrowTest : public testing::Test {
 protected:
     void SetUp() override {
+        registerUi();
         engine::Screen::setSize(200, 100);
         eye = &world().createEntity("Eye");
         camera = &eye->addComponent<engine::Camera>();
