@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Object.h"
 #include "platform/indicators/IndicatorPlacement.h"
 #include "platform/indicators/IndicatorType.h"
