@@ -11,7 +11,7 @@ namespace app {
 namespace {
 constexpr float ringRadius = 22.0f;  // [Units: screen px]
 constexpr float arrowLength = 34.0f; // [Units: screen px]
-constexpr ImU32 arrowColour = IM_COL32(255, 214, 64, 230);
+constexpr ImU32 arrowColour = IM_COL32(255, 214, 64, 255);
 } // namespace
 
 void drawIndicators(ImDrawList& list, float screenHeight) {
