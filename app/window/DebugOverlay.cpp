@@ -11,6 +11,7 @@
 #include "engine/ui/Screen.h"
 #include "game/ai/EnemyAI.h"
 #include "game/ai/GizmoRecorder.h"
+#include "game/audio/EnemyNearAudio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,8 +166,23 @@ void DebugOverlay::draw(const engine::Camera* camera, const SceneView::Instances
             const bool chosen = path == selected_;
             if (ImGui::Selectable((path + ": " + stateName(guard->currentState)).c_str(), chosen))
                 selected_ = chosen ? std::string() : path;
-            if (path == selected_)
+            if (path == selected_) {
                 guard->OnDrawGizmosSelected();
+                if (const EnemyNearAudio* music = guard->entity().getComponent<EnemyNearAudio>())
+                    music->OnDrawGizmosSelected();
+            }
+        }
+        // Guards of the NPC package carry the proximity music without an EnemyAI.
+        for (EnemyNearAudio* music : engine::World::get().findObjectsOfType<EnemyNearAudio>()) {
+            if (music->entity().getComponent<EnemyAI>())
+                continue;
+            const std::string path = pathOf(music->entity());
+            const bool chosen = path == selected_;
+            if (ImGui::Selectable((path + ": " + (music->isDetected ? "player near" : "watching")).c_str(),
+                                  chosen))
+                selected_ = chosen ? std::string() : path;
+            if (path == selected_)
+                music->OnDrawGizmosSelected();
         }
     }
     if (ImGui::CollapsingHeader("Objects")) {

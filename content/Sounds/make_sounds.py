@@ -79,3 +79,5 @@ write("LevelComplete", sequence([C4, E4, G4, C5, 0, G4, C5, E5, G5, 0], 0.25, 0.
 write("Ring", tone([1318.5, 1760.0], 1.2, 0.35, decay=0.5, vibrato=0.01))
 write("MenuTheme", loop([[C4, E4, G4], [A4 / 2, C4, E4], [F4 / 2, A4 / 2, C4], [G4 / 2, B4 / 2, D4]], 2.0))
 write("StoryAmbience", loop([[D4 / 2, A4 / 2, D4], [C4 / 2, G4 / 2, C4]], 4.0, bass=False))
+write("StoryTension", loop([[D4 / 2, F4 / 2, A4 / 2], [E4 / 2, G4 / 2, B4 / 2]], 3.0))
+write("GuardNear", loop([[D4 / 2, E4 / 2, A4 / 2], [D4 / 2, F4 / 2, A4 / 2]], 1.0))

@@ -40,9 +40,14 @@ bool Application::screenNeverSleep() {
     return state.neverSleep;
 }
 
-void Application::setQualityLevel(int level) {
+void Application::setQualityLevel(int level, bool applyExpensiveChanges) {
     (void)registered;
     level = std::clamp(level, 0, qualityLevelCount - 1);
+    if (applyExpensiveChanges) {
+        state.quality = level;
+        Trace::record("device", "quality " + std::to_string(level) + " expensive");
+        return;
+    }
     if (level == state.quality)
         return;
     state.quality = level;

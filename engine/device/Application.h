@@ -17,7 +17,10 @@ public:
     static bool screenNeverSleep();
 
     // Graphics quality. [Limit: 0..2, clamped] default 0. A change is recorded as "device quality <n>".
-    static void setQualityLevel(int level);
+    // With `applyExpensiveChanges` the level's costly settings (anti-aliasing and the like) are applied at
+    // once as well, whether or not the level changed; each such call is recorded as
+    // "device quality <n> expensive".
+    static void setQualityLevel(int level, bool applyExpensiveChanges = false);
     static int qualityLevel();
     static constexpr int qualityLevelCount = 3;
 

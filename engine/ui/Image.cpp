@@ -1,8 +1,21 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/Entity.h"
+#include "engine/core/Trace.h"
+
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace engine {
+
+void Image::setSprite(Sprite sprite) {
+    if (sprite == sprite_)
+        return;
+    sprite_ = std::move(sprite);
+    if (Trace::keeps())
+        Trace::record("ui", fmt::format("sprite {} {}", entity().path(),
+                                        sprite_.empty() ? std::string("none") : sprite_.path().path));
+}
 
 // Content may write values outside the range; they read clamped.
 float Image::fillAmount() const {

@@ -10,7 +10,8 @@ namespace engine {
 class Image : public Graphic {
 public:
     const Sprite& sprite() const { return sprite_; }
-    void setSprite(Sprite sprite) { sprite_ = std::move(sprite); }
+    // A different sprite is recorded as "ui sprite <path> <sprite path>" ("none" for no sprite).
+    void setSprite(Sprite sprite);
 
     // How much of the picture shows. [Limit: 0..1, clamped] default 1
     float fillAmount() const;

@@ -2,9 +2,10 @@
 
 #include "engine/core/Component.h"
 
-// Applies the saved music switch to the audio source of its own object (a music source other than the
-// audio manager's): each time it is enabled, the source is muted exactly when the saved Music is not 1.
-// Reloads the saved-data cache first. An object without an audio source is left alone.
+// Applies the music switch to the audio source of its own object (a music source other than the audio
+// manager's): each time it is enabled, the source is muted exactly when the saved Music is not 1
+// (reloading the saved-data cache first), and while enabled each AudioManager.MusicToggle mutes it
+// (off) or unmutes it (on) at once. An object without an audio source is left alone.
 class Audio : public engine::Component {
 public:
     // "Audio"; no fields, no operations.
@@ -12,4 +13,8 @@ public:
 
 protected:
     void onEnable() override;
+    void onDisable() override;
+
+private:
+    void apply(bool musicOn);
 };

@@ -2,13 +2,16 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Reset.h"
 #include "game/flow/Singleton.h"
 #include "game/flow/playerPref.h"
 
 engine::Ref<AudioManager> AudioManager::instance;
+constinit engine::Event<bool> AudioManager::musicSwitched;
 
 namespace {
-const bool registered = Singleton::clearOnReset(AudioManager::instance);
+const bool registered = Singleton::clearOnReset(AudioManager::instance) &&
+                        (engine::Reset::add([] { AudioManager::musicSwitched.clear(); }), true);
 } // namespace
 
 void AudioManager::onCreate() {
@@ -49,6 +52,7 @@ void AudioManager::MusicToggle(bool value) {
         }
     }
     playerPref::saveData();
+    musicSwitched.raise(value);
 }
 
 void AudioManager::SoundToggle(bool value) {

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 // The one player of the interface sounds and the background music track, and the owner of the music and
@@ -16,6 +17,9 @@ class AudioManager : public engine::Component {
 public:
     // Empty until the first manager is created, and again once it is destroyed.
     static engine::Ref<AudioManager> instance;
+    // Raised (untraced) at the end of every MusicToggle with its value, for the `Audio` components that
+    // apply the switch to their own sources while enabled. Cleared on reset.
+    static engine::Event<bool> musicSwitched;
 
     bool isMusic = true; // the music switch as last read from or written to playerPref::Music
     bool isSound = true; // the sound switch as last written by SoundToggle; no sound reads it
@@ -40,7 +44,7 @@ public:
     void SetBgMusic(engine::AudioClipPtr newMusic, float volume);
     void StopBGMusic();
     // On: saves Music 1, plays the track at bgCurrentVolume. Off: saves Music 0 and silences the track,
-    // which keeps running. Saves the whole cache either way.
+    // which keeps running. Saves the whole cache either way, then raises musicSwitched.
     void MusicToggle(bool value);
     // Saves Sound 1 or 0 and the whole cache.
     void SoundToggle(bool value);

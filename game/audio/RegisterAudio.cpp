@@ -2,6 +2,9 @@
 
 #include "game/audio/Audio.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/Background3dAudio.h"
+#include "game/audio/BackgroundAudioTrigger.h"
+#include "game/audio/EnemyNearAudio.h"
 #include "game/audio/PlayerSounds.h"
 #include "game/audio/TurnOffAudios.h"
 
@@ -12,6 +15,9 @@ void registerAudio() {
         Audio::registerType();
         TurnOffAudios::registerType();
         PlayerSounds::registerType();
+        Background3dAudio::registerType();
+        BackgroundAudioTrigger::registerType();
+        EnemyNearAudio::registerType();
         return true;
     }();
     (void)done;

@@ -9,8 +9,9 @@ namespace {
 
 using MusicSettings = ShippedScenario;
 
-// The settings popup's music buttons change the music source's volume, and a saved "Music" of 0 mutes the
-// menu music when the menu scene comes back. Each change is one row; a button that changes nothing adds none.
+// The settings popup's music buttons change the music source's volume and mute or unmute the menu music at
+// once, and a saved "Music" of 0 mutes the menu music when the menu scene comes back. Each change is one row;
+// a button that changes nothing adds none.
 TEST_F(MusicSettings, TheShippedScenarioTracesEachMuteAndVolumeChange) {
     run("music_settings.json");
     std::vector<std::string> rows;
@@ -22,8 +23,11 @@ TEST_F(MusicSettings, TheShippedScenarioTracesEachMuteAndVolumeChange) {
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "9.033 ui click UIManager/Canvas/Popups/Settings/MusicOff",
                         "9.033 sound volume AudioManager/BgMusic 0",
+                        "9.033 sound mute MenuMusic true",
                         "9.533 ui click UIManager/Canvas/Popups/Settings/MusicOn",
+                        "9.533 sound mute MenuMusic false",
                         "10.033 ui click UIManager/Canvas/Popups/Settings/MusicOff",
+                        "10.033 sound mute MenuMusic true",
                         "15.517 sound mute MenuMusic true",
                     }));
 }

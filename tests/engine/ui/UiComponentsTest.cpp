@@ -1,8 +1,9 @@
-#include "engine/content/Content.h"
 #include "engine/ui/UiComponents.h"
 
 #include "UiTestScene.h"
+#include "engine/content/Content.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextureLibrary.h"
@@ -53,6 +54,23 @@ TEST(UiComponents, RegisterOnceUnderContentNamesWithTheirFields) {
     auto& button = e.addComponent<Button>();
     EXPECT_TRUE(Registry::call(button, "SetInteractable", false, &why)) << why;
     EXPECT_FALSE(button.interactable());
+}
+
+TEST(UiComponents, AnImageTracesEachNewSpriteOnceWithNoneForNoPicture) {
+    Entity& e = test::makeCanvas();
+    auto& image = e.addComponent<Image>();
+    Trace::clear();
+    image.setSprite(Sprite(ResourcePath{"UI/On"}));
+    image.setSprite(Sprite(ResourcePath{"UI/On"}));
+    image.setSprite(Sprite(ResourcePath{"UI/Off"}));
+    image.setSprite({});
+    image.setSprite({});
+    std::vector<std::string> rows;
+    for (const std::string& line : Trace::find("ui", "sprite"))
+        rows.push_back(line.substr(line.find(" ui ") + 4));
+    const std::string path = e.path();
+    EXPECT_EQ(rows, (std::vector<std::string>{"sprite " + path + " UI/On", "sprite " + path + " UI/Off",
+                                              "sprite " + path + " none"}));
 }
 
 TEST(UiComponents, ASpriteWithoutPictureIsAContentFaultAtItsPointer) {

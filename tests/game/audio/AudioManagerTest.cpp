@@ -121,6 +121,27 @@ TEST_F(AudioManagerTest, AudioAppliesTheSwitchEachTimeItIsEnabled) {
     EXPECT_TRUE(source.mute());
 }
 
+TEST_F(AudioManagerTest, AnEnabledAudioFollowsEveryMusicToggleAndADisabledOneDoesNot) {
+    AudioManager& m = makeManager();
+    engine::Entity& level = World::get().createEntity("LevelMusic");
+    AudioSource& source = level.addComponent<AudioSource>();
+    Audio& audio = level.addComponent<Audio>();
+    struct Step {
+        bool enabled;
+        bool toggle;
+        bool muted;
+    };
+    for (const Step& s : {Step{true, false, true}, Step{true, true, false}, Step{false, false, false},
+                          Step{true, false, true}}) {
+        audio.setEnabled(s.enabled);
+        m.MusicToggle(s.toggle);
+        EXPECT_EQ(source.mute(), s.muted) << "enabled " << s.enabled << ", music " << s.toggle;
+    }
+    EXPECT_EQ(AudioManager::musicSwitched.size(), 1u);
+    World::get().destroyImmediate(level);
+    EXPECT_EQ(AudioManager::musicSwitched.size(), 0u);
+}
+
 TEST_F(AudioManagerTest, SoundToggleSavesTheSwitchAsAnInt) {
     AudioManager& m = makeManager();
     m.SoundToggle(false);

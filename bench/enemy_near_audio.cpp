@@ -1,0 +1,150 @@
+// 200 guards' proximity music watching among 1,000 colliders, one frame: the game's EnemyNearAudio stepped
+// by the world (the frame loop, its hooks and the collision world's sync included), against the same 200
+// overlap-sphere queries into reused buffers, with the same tag walk, made directly through the physics
+// interface, in the same run. Reports microseconds per frame of each, their ratio (goal: at most 1.1x) and
+// the heap allocations per frame of the game's side (goal: none).
+
+#include "bench/support/CountingAllocator.h"
+#include "bench/support/Fastest.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Reset.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/audio/EnemyNearAudio.h"
+#include "game/audio/RegisterAudio.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kColliders = 1000;
+constexpr int kWatchers = 200;
+constexpr float kSpacing = 2.5f;
+constexpr float kRadius = 4.0f;
+constexpr int kPlayerLayer = 8;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Crates on a square, a third of them on the player's layer (none tagged "Player", so every watch walks its
+// colliders and finds nobody), and the watchers spread over the same square.
+struct Layout {
+    std::vector<glm::vec3> watchers;
+
+    Layout() {
+        engine::Trace::setCapacity(0);
+        registerAudio();
+        engine::World& world = engine::World::get();
+        const float side = kSpacing * std::sqrt(float(kColliders));
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> pos(-side / 2, side / 2);
+        for (int i = 0; i < kColliders; ++i) {
+            engine::Entity& e = world.createEntity("Crate" + std::to_string(i));
+            e.setLayer(i % 3 == 0 ? kPlayerLayer : 0);
+            e.transform().setPosition({pos(rng), 0.5f, pos(rng)});
+            e.addComponent<engine::BoxCollider>().setSize({1, 1, 1});
+        }
+        for (int i = 0; i < kWatchers; ++i) {
+            const glm::vec3 at{pos(rng), 1, pos(rng)};
+            watchers.push_back(at);
+            world.beginBatch();
+            engine::Entity& e = world.createEntity("Guard" + std::to_string(i));
+            e.transform().setPosition(at);
+            auto& near = e.addComponent<EnemyNearAudio>();
+            near.nearbyMusics = {engine::AudioClip::create("Near", 30)};
+            near.nearbyDistance = kRadius;
+            near.detectedLayer = 1u << kPlayerLayer;
+            world.endBatch();
+        }
+        world.step(kFrame); // starts
+        world.step(kFrame);
+    }
+};
+
+Layout& layout() {
+    static Layout l;
+    return l;
+}
+
+void ThroughEnemyNearAudio(benchmark::State& state) {
+    layout();
+    engine::World& world = engine::World::get();
+    const std::size_t before = bench::allocationCount();
+    for (auto _ : state)
+        world.step(kFrame);
+    state.counters["allocations_per_frame"] =
+        double(bench::allocationCount() - before) / double(state.iterations());
+}
+
+void DirectOverlapQueries(benchmark::State& state) {
+    const Layout& l = layout();
+    std::vector<std::vector<engine::Collider*>> buffers(l.watchers.size());
+    bool detected = false;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < l.watchers.size(); ++i) {
+            engine::Physics::overlapSphere(l.watchers[i], kRadius, buffers[i], 1u << kPlayerLayer);
+            for (const engine::Collider* c : buffers[i])
+                if (c->entity().compareTag("Player")) {
+                    detected = true;
+                    break;
+                }
+        }
+        benchmark::DoNotOptimize(detected);
+    }
+}
+
+BENCHMARK(ThroughEnemyNearAudio)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", bench::fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DirectOverlapQueries)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", bench::fastest)
+    ->ReportAggregatesOnly(true);
+
+// Reports as usual, then the fastest repetition of each side and their ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> perFrame;
+    double allocations = -1;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min")
+                continue;
+            perFrame[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations) * 1e6;
+            if (auto a = run.counters.find("allocations_per_frame"); a != run.counters.end())
+                allocations = a->second;
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double game = reporter.perFrame["ThroughEnemyNearAudio"];
+    const double direct = reporter.perFrame["DirectOverlapQueries"];
+    if (game > 0 && direct > 0)
+        std::printf("%d watchers among %d colliders: EnemyNearAudio frame %.1f us, direct queries %.1f us, "
+                    "ratio %.3fx (goal 1.1x); allocations per frame %.2f (goal 0)\n",
+                    kWatchers, kColliders, game, direct, game / direct, reporter.allocations);
+    benchmark::Shutdown();
+    engine::Reset::all();
+    return 0;
+}
