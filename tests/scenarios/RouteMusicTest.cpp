@@ -13,9 +13,10 @@ struct Row {
     std::string text; // kind and text
 };
 
-// The route demo: the goal marker's arrow as the player turns a full circle, five seconds in a
-// wrong-direction zone and a step out, a marker switched off and on, and a wrong bottle failing the level
-// while the player is back in the zone.
+// The route demo: the goal marker's arrow as the player turns a full circle, the level music fading in, a
+// trigger's cross-fade, a guard's nearby track swapped in and out, five seconds in a wrong-direction zone
+// and a step out, a marker switched off and on, and a wrong bottle failing the level while the player is
+// back in the zone.
 class RouteMusicScenario : public ShippedScenario {
 protected:
     static std::vector<Row> rows(std::string_view kind, std::string_view prefix = {}) {
@@ -35,10 +36,10 @@ protected:
     }
 };
 
-TEST_F(RouteMusicScenario, ArrowsTurnWithThePlayerAndTheWarningRisesClearsAndGoesWithTheFailure) {
+TEST_F(RouteMusicScenario, ArrowsTurnTheMusicSwapsAndTheWarningRisesClearsAndGoesWithTheFailure) {
     run("route_music.json");
 
-    // The goal marker: on screen, then left, behind and right as the player turns, and back on.
+    // The goal marker: on screen, then left, behind and right as the player turns a full circle, and back on.
     const std::string goal = "indicator RouteDemo/Tasks/ReachTheGate/Marker ";
     std::vector<std::string> sides;
     for (const Row& r : rows("indicator", "RouteDemo/Tasks/ReachTheGate/Marker ")) {
@@ -53,7 +54,30 @@ TEST_F(RouteMusicScenario, ArrowsTurnWithThePlayerAndTheWarningRisesClearsAndGoe
         if (sides.empty() || sides.back() != side)
             sides.push_back(side);
     }
+    // The walk that follows takes it off and on again.
+    ASSERT_GE(sides.size(), 6u);
+    sides.resize(6);
     EXPECT_EQ(sides, (std::vector<std::string>{"create", "on", "left", "down", "right", "on"}));
+
+    // The music fades in from silence, the trigger cross-fades to the second track, the guard's sphere
+    // swaps in its nearby track and leaving it swaps the level's music back.
+    const std::vector<Row> sound = rows("sound");
+    const std::vector<Row> events = rows("event");
+    ASSERT_TRUE(first(events, "event currentBgMusicEvent 0 0 0.1"));
+    EXPECT_TRUE(first(sound, "sound fade LevelMusic 0 0.1 0.1"));
+    const auto crossFade = first(events, "event currentBgMusicEvent 1 0 1");
+    ASSERT_TRUE(crossFade);
+    const auto tension = first(sound, "sound play LevelMusic Sounds/StoryTension", crossFade->time);
+    ASSERT_TRUE(tension);
+    EXPECT_NEAR(tension->time - crossFade->time, 1.0, 0.05) << "the old track fades out first";
+    const auto near = first(events, "event currentEnemyNearbyMusicEvent 0 0 0.5", tension->time);
+    ASSERT_TRUE(near);
+    EXPECT_TRUE(first(events, "event StopBgMusic 0.5", near->time));
+    EXPECT_TRUE(first(sound, "sound play RouteDemo/Sentry/NearbyMusic Sounds/GuardNear", near->time));
+    const auto left = first(events, "event StopEnemyNearbyMusic 0.5", near->time);
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(first(events, "event currentBgMusicEvent 0 0 0.5", left->time));
+    EXPECT_TRUE(first(sound, "sound fade LevelMusic 0 0.1 0.5", left->time));
 
     // Five seconds in the zone bring the warning to half strength; half a second out clears it.
     const std::vector<Row> route = rows("route");
