@@ -15,6 +15,8 @@ struct IndicatorPlacement {
     // Off screen: the arrow's direction, counter-clockwise from the screen's right. [Units: degrees]
     // [Limit: 0..360)
     float angle = 0;
+    // From the registry's player (its camera when it has none) to the target. [Units: m]
+    float distance = 0;
 };
 
 // Places a marker for a world point. Off screen, the arrow lies where the ray from the screen centre toward

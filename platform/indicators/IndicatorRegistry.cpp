@@ -78,19 +78,23 @@ void IndicatorRegistry::placeIndicators() {
         return;
     const engine::ScreenProjection projection = camera->projection();
     const float inset = std::max(margin, 0.0f);
+    const engine::Entity* from = player.get();
+    const glm::vec3 measuredFrom = (from ? from->transform() : camera->transform()).position();
     for (const engine::Ref<DirectionIndicator>& r : indicators_)
         if (DirectionIndicator* indicator = r.get())
-            place(*indicator, projection, inset);
+            place(*indicator, projection, inset, measuredFrom);
 }
 
 void IndicatorRegistry::place(DirectionIndicator& indicator, const engine::ScreenProjection& projection,
-                              float inset) {
+                              float inset, glm::vec3 measuredFrom) {
     const engine::Entity* target = indicator.target_.get();
     if (!target || target->isDestroying()) {
         indicator.Destroy();
         return;
     }
-    const IndicatorPlacement now = placeIndicator(projection, target->transform().position(), inset);
+    const glm::vec3 at = target->transform().position();
+    IndicatorPlacement now = placeIndicator(projection, at, inset);
+    now.distance = glm::distance(measuredFrom, at);
     const bool crossed = !indicator.placed_ || now.onScreen != indicator.placement_.onScreen;
     const bool turned = !now.onScreen && turnBetween(now.angle, indicator.tracedAngle_) >= tracedTurn;
     indicator.placement_ = now;

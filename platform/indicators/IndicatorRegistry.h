@@ -11,8 +11,8 @@
 namespace indicators {
 
 // The direction-indicator package's registry: one per scene, or none. It keeps the indicators it made and,
-// every late frame, places each one for the player camera (see placeIndicator). Without a camera nothing
-// is placed and the indicators keep their last placement.
+// every late frame, places each one for the player camera (see placeIndicator) and measures its distance
+// from the player. Without a camera nothing is placed and the indicators keep their last placement.
 //
 // Trace (kind "indicator", each target by its path when its indicator was made):
 //   "<target> create"          CreateDirectionIndicator made an indicator
@@ -53,7 +53,8 @@ protected:
     void onLateUpdate() override { placeIndicators(); }
 
 private:
-    void place(DirectionIndicator& indicator, const engine::ScreenProjection& projection, float inset);
+    void place(DirectionIndicator& indicator, const engine::ScreenProjection& projection, float inset,
+               glm::vec3 measuredFrom);
 
     std::vector<engine::Ref<DirectionIndicator>> indicators_;
 };

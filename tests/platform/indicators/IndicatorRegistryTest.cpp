@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Screen.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -60,6 +61,13 @@ TEST_F(IndicatorRegistryTest, ArrowsFollowTheCameraAcrossEdgesAndRowsMarkCrossin
     EXPECT_TRUE(arrow.placed());
     EXPECT_TRUE(arrow.placement().onScreen);
     EXPECT_EQ(arrow.placement().position, glm::vec2(100, 35));
+    EXPECT_NEAR(arrow.placement().distance, std::sqrt(109.0f), 1e-4f) << "from the player, here the eye";
+    registry->player = &target("Body", {0, 0, 4});
+    frame();
+    EXPECT_NEAR(arrow.placement().distance, std::sqrt(45.0f), 1e-4f);
+    registry->player = nullptr;
+    frame();
+    EXPECT_NEAR(arrow.placement().distance, std::sqrt(109.0f), 1e-4f) << "from the camera without a player";
     EXPECT_EQ(rows(), (Rows{"Goal create", "Goal on 100 35"}));
 
     struct Turn {
