@@ -62,7 +62,10 @@ void AlertOnWrongDirectionTrigger::createOverlay() {
                            made.faults.front().text()));
         return;
     }
-    WrongDirectionUI* overlay = made.roots.front()->getComponentInChildren<WrongDirectionUI>(true);
+    WrongDirectionUI* overlay = nullptr;
+    for (engine::Entity* root : made.roots)
+        if (!overlay)
+            overlay = root->getComponentInChildren<WrongDirectionUI>(true);
     if (!overlay) {
         for (engine::Entity* root : made.roots)
             engine::World::get().destroy(*root);
