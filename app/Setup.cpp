@@ -41,6 +41,7 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/calendar/DailyCalendar.h"
+#include "platform/indicators/IndicatorRegistry.h"
 #include "platform/kit/RegisterKit.h"
 #include "platform/outline/Outline.h"
 #include "platform/touch/RegisterTouch.h"
@@ -73,6 +74,7 @@ void registerEverything() {
     calendar::registerCalendar();
     kit::registerKit();
     outline::Outline::registerType();
+    indicators::IndicatorRegistry::registerType();
     engine::registerNavigation();
     engine::registerPhysics();
     engine::registerPhysics2D();

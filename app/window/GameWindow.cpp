@@ -2,6 +2,7 @@
 
 #include "app/window/CanvasRenderer.h"
 #include "app/window/DebugOverlay.h"
+#include "app/window/IndicatorView.h"
 #include "app/window/SceneRenderer.h"
 #include "app/window/SceneView.h"
 #include "app/window/SoundMixer.h"
@@ -264,6 +265,7 @@ void GameWindow::draw() {
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     ImGui::NewFrame();
     m.canvases->draw(*ImGui::GetBackgroundDrawList(), float(m.drawable.y));
+    drawIndicators(*ImGui::GetBackgroundDrawList(), float(m.drawable.y));
     m.overlay->draw(camera, m.instances);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -67,21 +67,6 @@ Ray Camera::centreRay() const {
     return Ray{transform().position(), transform().forward()};
 }
 
-Camera::ScreenPoint Camera::worldToScreenPoint(glm::vec3 world) const {
-    const CameraView v = view();
-    const glm::vec3 local = glm::inverse(v.rotation) * (world - v.position);
-    ScreenPoint out;
-    out.depth = local.z;
-    out.inFront = local.z > 0;
-    if (local.z != 0) {
-        const float tanHalf = std::tan(glm::radians(fieldOfView_) * 0.5f);
-        const float aspect = v.screenSize.x / v.screenSize.y;
-        const glm::vec2 ndc{local.x / (local.z * tanHalf * aspect), local.y / (local.z * tanHalf)};
-        out.position = (ndc + 1.0f) * 0.5f * v.screenSize;
-    }
-    return out;
-}
-
 bool Camera::isVisible(glm::vec3 world) const {
     return isVisible(Aabb{world, world});
 }

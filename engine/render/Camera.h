@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/ScreenRay.h"
+#include "engine/render/ScreenProjection.h"
 
 #include <glm/glm.hpp>
 
@@ -36,12 +37,10 @@ public:
     // The ray through the centre of the screen: where the camera aims.
     Ray centreRay() const;
 
-    struct ScreenPoint {
-        glm::vec2 position{0.0f}; // [Units: screen px]; meaningless when behind
-        float depth = 0;          // distance along the view axis; negative behind the camera [Units: m]
-        bool inFront = false;     // depth > 0
-    };
-    ScreenPoint worldToScreenPoint(glm::vec3 world) const;
+    // The camera's projection at its pose this moment, for mapping many points (see ScreenProjection).
+    ScreenProjection projection() const { return ScreenProjection(view()); }
+    using ScreenPoint = ScreenProjection::Point;
+    ScreenPoint worldToScreenPoint(glm::vec3 world) const { return projection().toScreen(world); }
 
     // Whether a point, or any part of a world-aligned box, lies inside the view between the clip planes.
     bool isVisible(glm::vec3 world) const;

@@ -1,5 +1,8 @@
 #include "game/ui/RegisterUi.h"
 
+#include "game/ui/AlertOnWrongDirectionTrigger.h"
+#include "game/ui/ChangeDirectonalArrowPlayer.h"
+#include "game/ui/DirectionalArrow.h"
 #include "game/ui/GameQualitySetting.h"
 #include "game/ui/LevelSelection.h"
 #include "game/ui/LoadingMenu.h"
@@ -8,6 +11,7 @@
 #include "game/ui/PlayerSelection.h"
 #include "game/ui/SettingHandler.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WrongDirectionUI.h"
 
 void registerUi() {
     // Registrations survive resets, and a type name may be registered only once.
@@ -18,6 +22,10 @@ void registerUi() {
         ModeSelection::registerType();
         LevelSelection::registerType();
         PlayerSelection::registerType();
+        WrongDirectionUI::registerType();
+        AlertOnWrongDirectionTrigger::registerType();
+        DirectionalArrow::registerType();
+        ChangeDirectonalArrowPlayer::registerType();
         SettingHandler::registerType();
         GameQualitySetting::registerType();
         return true;

@@ -31,6 +31,7 @@
 #include "engine/ui/Texture.h"
 #include "engine/ui/UiRect.h"
 #include "game/ai/EnemyAI.h"
+#include "platform/indicators/IndicatorRegistry.h"
 #include "platform/outline/Outline.h"
 #include "tests/app/window/VirtualDisplay.h"
 
@@ -286,6 +287,36 @@ TEST_F(Window, TheGuardDemoShowsTheFloorAndEachGuardInItsStatesColour) {
     EXPECT_EQ(session->window().pixel(60, 720 - 60), corner);
 }
 
+TEST_F(Window, DirectionIndicatorsDrawARingOnAGoalInViewAndAnArrowOnTheEdgeOtherwise) {
+    open(1280, 720);
+    engine::Content::Result loaded = engine::Content::loadScene("Scenes/RouteDemo.json");
+    ASSERT_TRUE(loaded.ok());
+    frames(2, true);
+    const auto* registry = indicators::IndicatorRegistry::instance();
+    ASSERT_TRUE(registry);
+    const indicators::DirectionIndicator* gate = nullptr;
+    for (const indicators::DirectionIndicator* i : registry->indicators())
+        if (i->targetPath() == "RouteDemo/Tasks/ReachTheGate/Marker")
+            gate = i;
+    ASSERT_TRUE(gate);
+    const glm::vec3 yellow(1.0f, 214.0f / 255.0f, 64.0f / 255.0f);
+    // The ring around the goal ahead: its right-hand side, 22 pixels from the goal's pixel.
+    ASSERT_TRUE(gate->placement().onScreen);
+    glm::vec2 at = gate->placement().position;
+    EXPECT_FALSE(near(glm::vec3(session->window().pixel(int(at.x), int(at.y))), yellow, 0.1f));
+    const glm::vec3 ring(session->window().pixel(int(at.x) + 22, int(at.y)));
+    EXPECT_TRUE(near(ring, yellow, 0.1f)) << ring.r << " " << ring.g << " " << ring.b;
+
+    // Turned right, the goal is to the left: an arrow on the left edge.
+    engine::World::get().findByPath("PlayerRig/Player")->transform().setEulerAngles({0, 90, 0});
+    frames(2, true);
+    ASSERT_FALSE(gate->placement().onScreen);
+    at = gate->placement().position;
+    EXPECT_NEAR(at.x, 60, 1);
+    const glm::vec3 arrow(session->window().pixel(int(at.x), int(at.y)));
+    EXPECT_TRUE(near(arrow, yellow, 0.1f)) << arrow.r << " " << arrow.g << " " << arrow.b;
+}
+
 TEST_F(Window, TheOverlayDrawsTheNavmeshOverTheFloor) {
     open(1280, 720);
     ASSERT_TRUE(engine::Content::loadScene("Scenes/GuardDemo.json").ok());
@@ -349,7 +380,9 @@ TEST_F(Window, AScenarioRunInAWindowTracesAsItDoesHeadless) {
     const std::vector<std::string> windowed = engine::Trace::lines();
     EXPECT_GT(windowed.size(), 20u);
 
+    // The same screen: what sits where on it (a direction indicator's pixel) is part of the trace.
     restart();
+    engine::Screen::setSize(window.width, window.height);
     ASSERT_TRUE(engine::Scenario::run(*settings));
     EXPECT_EQ(engine::Trace::lines(), windowed);
 }

@@ -74,8 +74,27 @@ TEST_F(CameraTest, WorldPointsMapBackToTheScreenPointsOfTheirRays) {
         EXPECT_NEAR(s.position.y, p.y, 1e-2f);
         Camera::ScreenPoint behind = c.worldToScreenPoint(r.origin - r.direction * 7.0f);
         EXPECT_FALSE(behind.inFront);
-        EXPECT_LT(behind.depth, 0);
+        EXPECT_NEAR(behind.depth, -s.depth, 1e-3f);
+        // Behind, the pixel is the one the reversed ray leaves through: the direction to turn reads off it.
+        EXPECT_NEAR(behind.position.x, p.x, 1e-2f);
+        EXPECT_NEAR(behind.position.y, p.y, 1e-2f);
     }
+}
+
+TEST_F(CameraTest, APointOnTheCameraPlaneMapsToTheCentreAndViewAxesFollowThePose) {
+    Camera& c = camera("Cam", {1, 0, 0});
+    Camera::ScreenPoint side = c.worldToScreenPoint({4, 2, 0});
+    EXPECT_EQ(side.depth, 0);
+    EXPECT_FALSE(side.inFront);
+    EXPECT_EQ(side.position, glm::vec2(100, 50));
+    expectNear(side.view, {3, 2, 0});
+    c.transform().setEulerAngles({0, 90, 0}); // looks along +X; its right is -Z
+    const ScreenProjection projection = c.projection();
+    expectNear(projection.toView({1, 0, -3}), {3, 0, 0});
+    expectNear(projection.toView({4, 2, 0}), {0, 2, 3});
+    expectNear(projection.toView({-1, 0, 0}), {0, 0, -2});
+    EXPECT_EQ(projection.screenSize(), glm::vec2(200, 100));
+    EXPECT_EQ(projection.centre(), glm::vec2(100, 50));
 }
 
 TEST_F(CameraTest, FrustumTestsPointsAndBoxes) {
