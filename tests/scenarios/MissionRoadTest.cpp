@@ -73,9 +73,11 @@ TEST_F(MissionRoad, EveryStepOfTheMissionShowsInTheTraceWithItsTimes) {
     EXPECT_EQ(at("ui popup HUD"), resumed);
     at("ui click GameUI/TaskPanel/HandbookButton");
     at("event ShowGameObject false");
+    at("hide UIManager/Canvas/Popups/HUD/Status"); // the HUD's show-hide group
     at("handbook open Notes note 0");
     at("ui click GameUI/Handbook/Close");
     at("handbook close Notes note 0");
+    at("show UIManager/Canvas/Popups/HUD/Status");
 
     // Three tasks: the handler walks the objects, the panel counts, the level completes a second after
     // the last one, saves level index 1 and asks about Quiz.
