@@ -6,6 +6,7 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/Fastest.h"
+#include "bench/support/FastestReporter.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Trace.h"
@@ -20,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -112,39 +112,20 @@ BENCHMARK(DirectOverlapQueries)
     ->ComputeStatistics("min", bench::fastest)
     ->ReportAggregatesOnly(true);
 
-// Reports as usual, then the fastest repetition of each side and their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perFrame;
-    double allocations = -1;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min")
-                continue;
-            perFrame[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations) * 1e6;
-            if (auto a = run.counters.find("allocations_per_frame"); a != run.counters.end())
-                allocations = a->second;
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double game = reporter.perFrame["ThroughEnemyNearAudio"];
-    const double direct = reporter.perFrame["DirectOverlapQueries"];
-    if (game > 0 && direct > 0)
+    const int status = bench::runWithSummary(argc, argv, [](const bench::FastestReporter& r) {
+        const bench::FastestReporter::Figure* watched = r.find("ThroughEnemyNearAudio");
+        const double direct = r.seconds("DirectOverlapQueries");
+        if (!watched || watched->seconds <= 0 || direct <= 0)
+            return;
+        const auto a = watched->counters.find("allocations_per_frame");
         std::printf("%d watchers among %d colliders: EnemyNearAudio frame %.1f us, direct queries %.1f us, "
                     "ratio %.3fx (goal 1.1x); allocations per frame %.2f (goal 0)\n",
-                    kWatchers, kColliders, game, direct, game / direct, reporter.allocations);
-    benchmark::Shutdown();
+                    kWatchers, kColliders, watched->seconds * 1e6, direct * 1e6, watched->seconds / direct,
+                    a == watched->counters.end() ? -1.0 : a->second);
+    });
     engine::Reset::all();
-    return 0;
+    return status;
 }

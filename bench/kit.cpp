@@ -8,6 +8,7 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/Fastest.h"
+#include "bench/support/FastestReporter.h"
 #include "engine/content/Content.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Time.h"
@@ -30,7 +31,6 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 
@@ -170,42 +170,21 @@ KIT_BENCH(StepPlayerController);
 KIT_BENCH(StepRawCharacterMove);
 
 // Reports as usual, then each pair's fastest repetitions side by side.
-class PairReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds; // per iteration, fastest repetition
-    std::map<std::string, double> allocs;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min")
-                continue;
-            seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-            if (auto it = run.counters.find("allocs_per_aim"); it != run.counters.end())
-                allocs[run.run_name.function_name] = it->second;
-        }
-    }
-};
-
-void printPair(const PairReporter& r, const char* kit, const char* raw) {
-    auto k = r.seconds.find(kit), w = r.seconds.find(raw);
-    if (k != r.seconds.end() && w != r.seconds.end() && w->second > 0)
-        std::printf("%s %.0f ns, %s %.0f ns, ratio %.2fx (goal 1.30x)\n", kit, k->second * 1e9, raw,
-                    w->second * 1e9, k->second / w->second);
+void printPair(const bench::FastestReporter& r, const char* kit, const char* raw) {
+    const double k = r.seconds(kit), w = r.seconds(raw);
+    if (k > 0 && w > 0)
+        std::printf("%s %.0f ns, %s %.0f ns, ratio %.2fx (goal 1.30x)\n", kit, k * 1e9, raw, w * 1e9, k / w);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    PairReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printPair(reporter, "AimInteractionManager", "AimRawRaycast");
-    printPair(reporter, "StepPlayerController", "StepRawCharacterMove");
-    for (const auto& [name, n] : reporter.allocs)
-        std::printf("%s: %.3f allocations per aim\n", name.c_str(), n);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithSummary(argc, argv, [](const bench::FastestReporter& r) {
+        printPair(r, "AimInteractionManager", "AimRawRaycast");
+        printPair(r, "StepPlayerController", "StepRawCharacterMove");
+        for (const char* name : {"AimInteractionManager", "AimRawRaycast"})
+            if (const bench::FastestReporter::Figure* f = r.find(name))
+                if (auto a = f->counters.find("allocs_per_aim"); a != f->counters.end())
+                    std::printf("%s: %.3f allocations per aim\n", name, a->second);
+    });
 }

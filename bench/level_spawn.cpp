@@ -2,6 +2,7 @@
 // fields, references), created, enabled and started, with the level handler collecting its tasks; against
 // parsing the same template file's JSON text. Both in one run; the ratio is printed at the end.
 #include "bench/support/Fastest.h"
+#include "bench/support/FastestReporter.h"
 #include "engine/content/Content.h"
 #include "engine/content/Json.h"
 #include "engine/core/Reset.h"
@@ -18,7 +19,6 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -109,32 +109,15 @@ void runs(benchmark::internal::Benchmark* b) {
 BENCHMARK(LevelSpawn)->Apply(runs);
 BENCHMARK(JsonParse)->Apply(runs);
 
-// Reports as usual, then the fastest repetition of each and their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double spawn = reporter.seconds["LevelSpawn"];
-    const double parse = reporter.seconds["JsonParse"];
-    if (spawn > 0 && parse > 0)
-        std::printf("%d task objects: spawn %.1f us, parse %.1f us, spawn/parse %.2fx (goal: within 1.5x)\n",
-                    TaskObjects, spawn * 1e6, parse * 1e6, spawn / parse);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithSummary(argc, argv, [](const bench::FastestReporter& r) {
+        const double spawn = r.seconds("LevelSpawn");
+        const double parse = r.seconds("JsonParse");
+        if (spawn > 0 && parse > 0)
+            std::printf(
+                "%d task objects: spawn %.1f us, parse %.1f us, spawn/parse %.2fx (goal: within 1.5x)\n",
+                TaskObjects, spawn * 1e6, parse * 1e6, spawn / parse);
+    });
 }
