@@ -27,6 +27,13 @@ void Component::setEnabled(bool enabled) {
         entity_->disableComponent(*this);
 }
 
+void Component::wantHooks(std::uint32_t hooks) {
+    if (registered_)
+        entity_->world_.changeHooks(*this, hooks);
+    else
+        hooks_ = hooks;
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && entity_ && entity_->activeInHierarchy();
 }

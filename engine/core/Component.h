@@ -72,7 +72,10 @@ public:
 
 protected:
     Component() = default;
-    void wantHooks(std::uint32_t hooks) { hooks_ = hooks; }
+    // The hooks it takes part in, a set of Hook bits. Usually set in the constructor; may change at any
+    // time, from inside any hook too: a hook asked for during a walk over its kind runs from the next one,
+    // a hook dropped is not called again, even later in the same walk.
+    void wantHooks(std::uint32_t hooks);
 
     virtual void onCreate() {}
     virtual void onEnable() {}
@@ -102,6 +105,7 @@ private:
     bool started_ = false;
     bool listening_ = false; // onEnable ran without a matching onDisable
     bool startQueued_ = false;
+    bool registered_ = false; // in the world's hook lists: from attachment until torn down
 };
 
 } // namespace engine

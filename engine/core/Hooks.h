@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// Which per-frame hooks a component takes part in; set in its constructor with wantHooks().
+// Which per-frame hooks a component takes part in; set with wantHooks(), usually in its constructor.
 enum Hook : std::uint32_t {
     HookUpdate = 1u << 0,      // onUpdate, every frame
     HookFixedUpdate = 1u << 1, // onFixedUpdate, every physics step

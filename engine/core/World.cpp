@@ -55,24 +55,49 @@ constexpr std::uint32_t kHookKinds[3] = {HookUpdate, HookFixedUpdate, HookLateUp
 } // namespace
 
 void World::registerComponent(Component& c) {
-    std::vector<Component*>* lists[3] = {&updates_, &fixedUpdates_, &lateUpdates_};
+    c.registered_ = true;
     for (int k = 0; k < 3; ++k)
-        if (c.hooks_ & kHookKinds[k]) {
-            c.listSlots_[k] = std::uint32_t(lists[k]->size());
-            lists[k]->push_back(&c);
-        }
+        if (c.hooks_ & kHookKinds[k])
+            link(c, k);
+}
+
+void World::changeHooks(Component& c, std::uint32_t hooks) {
+    for (int k = 0; k < 3; ++k) {
+        const bool had = (c.hooks_ & kHookKinds[k]) != 0;
+        const bool wants = (hooks & kHookKinds[k]) != 0;
+        if (wants && !had)
+            link(c, k);
+        else if (had && !wants)
+            unlink(c, k);
+    }
+    c.hooks_ = hooks;
+}
+
+std::vector<Component*>& World::hookList(int which) {
+    std::vector<Component*>* lists[3] = {&updates_, &fixedUpdates_, &lateUpdates_};
+    return *lists[which];
+}
+
+void World::link(Component& c, int which) {
+    std::vector<Component*>& list = hookList(which);
+    c.listSlots_[which] = std::uint32_t(list.size());
+    list.push_back(&c);
+}
+
+void World::unlink(Component& c, int which) {
+    std::vector<Component*>& list = hookList(which);
+    std::uint32_t& slot = c.listSlots_[which];
+    if (slot != Component::kNoSlot && slot < list.size() && list[slot] == &c) {
+        list[slot] = nullptr;
+        listsDirty_ = true;
+    }
+    slot = Component::kNoSlot;
 }
 
 void World::unregisterComponent(Component& c) {
-    std::vector<Component*>* lists[3] = {&updates_, &fixedUpdates_, &lateUpdates_};
-    for (int k = 0; k < 3; ++k) {
-        std::uint32_t& slot = c.listSlots_[k];
-        if (slot != Component::kNoSlot && slot < lists[k]->size() && (*lists[k])[slot] == &c) {
-            (*lists[k])[slot] = nullptr;
-            listsDirty_ = true;
-        }
-        slot = Component::kNoSlot;
-    }
+    c.registered_ = false;
+    for (int k = 0; k < 3; ++k)
+        unlink(c, k);
     if (c.startSlot_ < pendingStarts_.size() && pendingStarts_[c.startSlot_] == &c)
         pendingStarts_[c.startSlot_] = nullptr;
     c.startSlot_ = Component::kNoSlot;

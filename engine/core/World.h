@@ -108,6 +108,12 @@ private:
     void registerComponent(Component& c);
     void joinBatch(Entity& e);
     void unregisterComponent(Component& c);
+    // A registered component's new hook set: lists it joins take it from the next walk over them, lists
+    // it leaves skip it at once. Safe during a walk.
+    void changeHooks(Component& c, std::uint32_t hooks);
+    std::vector<Component*>& hookList(int which);
+    void link(Component& c, int which);
+    void unlink(Component& c, int which);
     void queueStart(Component& c);
     bool batching() const { return batch_ > 0; }
     void runStarts();

@@ -12,7 +12,9 @@
 
 #include <fmt/format.h>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 constexpr std::string_view kMovementNames[] = {"Idle", "Talk",    "Sitting", "SittingOnFloor",
@@ -34,6 +36,8 @@ void ChatSystem::onCreate() {
         return;
     }
     thisCharacterDialogs = *lines;
+    if (thisCharacterState.CharacterConversationType == DialogsType::Greeting)
+        wantHooks(engine::HookLateUpdate);
 }
 
 void ChatSystem::onEnable() {
@@ -67,14 +71,15 @@ void ChatSystem::onLateUpdate() {
 }
 
 engine::Task ChatSystem::startGreeting(int DialogInt, engine::Ref<PlayerChatSystem> player) {
-    const chat line = thisCharacterDialogs[std::size_t(DialogInt)];
+    const chat& line = thisCharacterDialogs[std::size_t(DialogInt)];
     thisCharacterState.isTalking = true;
     showBubble(entity(), DialogBox.get(), DialogText.get(), line.Dialog);
     WaitingForRelply = true;
+    std::string reply = line.Reply;
     co_await engine::wait(speakingTime(line.Dialog));
     auto replied = std::make_shared<bool>(false);
     engine::Ref<ChatSystem> self(this);
-    ReplayObject(line.Reply, [self, replied] {
+    ReplayObject(std::move(reply), [self, replied] {
         *replied = true;
         if (ChatSystem* npc = self.get())
             npc->greetingAnswered();

@@ -19,7 +19,9 @@ class PlayerChatSystem;
 // An NPC that greets the player in front of it (a sphere probe in the late frame) and answers the
 // player's lines. A greeting's cool-down is 8 s from the end of the player's reply; an NPC that answered
 // the player stays marked as talking and never greets again. If the player goes away mid-greeting the
-// greeting ends as if the reply had ended. [Units: metres, seconds]
+// greeting ends as if the reply had ended. Its conversation type and dialogue are read when it is
+// created: only a greeting NPC with lines probes, and only it takes the late-frame hook.
+// [Units: metres, seconds]
 class ChatSystem : public engine::Component {
 public:
     using Reply = std::function<void(std::string, std::function<void()>)>;
@@ -47,8 +49,6 @@ public:
     // "ChatSystem": ChatData, thisCharacterState, DialogBox, DialogText, splineMove, DialogRadius,
     // DialogMaxDistance, DialogCollisionLayerMask.
     static void registerType();
-
-    ChatSystem() { wantHooks(engine::HookLateUpdate); }
 
 protected:
     void onCreate() override;

@@ -10,6 +10,8 @@
 #include "game/puzzles/ChatSystem.h"
 
 #include <fmt/format.h>
+#include <string>
+#include <utility>
 
 namespace {
 std::string vec3(glm::vec3 v) {
@@ -58,10 +60,12 @@ engine::Task PlayerChatSystem::startChat(int DialogInt, engine::Ref<ChatSystem> 
         finishChat();
         co_return;
     }
-    const chat line = thisCharacterDialogs[std::size_t(DialogInt)];
+    const chat& line = thisCharacterDialogs[std::size_t(DialogInt)];
     isTalking = true;
     showBubble(entity(), DialogBox.get(), DialogText.get(), line.Dialog);
     WaitingForRelply = true;
+    // Ask may replace the lines while this one is spoken: the reply is kept, the line is not needed.
+    std::string reply = line.Reply;
     co_await engine::wait(speakingTime(line.Dialog));
     hideBubble(entity(), DialogBox.get());
     ChatSystem* npc = Other.get();
@@ -72,7 +76,7 @@ engine::Task PlayerChatSystem::startChat(int DialogInt, engine::Ref<ChatSystem> 
     // The NPC may go away mid-reply: then the conversation ends as if its line had ended.
     const engine::Ref<PlayerChatSystem> self(this);
     npc->TalkReply(
-        line.Reply,
+        std::move(reply),
         [self, Other] {
             if (PlayerChatSystem* player = self.get())
                 player->replied(Other);

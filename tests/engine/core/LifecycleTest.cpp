@@ -12,10 +12,12 @@ std::vector<std::string> calls;
 
 class Probe : public Component {
 public:
-    explicit Probe(std::string label = "p") : label_(std::move(label)) {
-        wantHooks(HookUpdate | HookFixedUpdate | HookLateUpdate);
+    static constexpr std::uint32_t kAllHooks = HookUpdate | HookFixedUpdate | HookLateUpdate;
+    explicit Probe(std::string label = "p", std::uint32_t hooks = kAllHooks) : label_(std::move(label)) {
+        wantHooks(hooks);
     }
-    std::function<void(Probe&)> onUpdateDo;
+    void want(std::uint32_t hooks) { wantHooks(hooks); }
+    std::function<void(Probe&)> onUpdateDo, onLateDo, onDisableDo;
 
 protected:
     void onCreate() override { log("create"); }
@@ -27,8 +29,16 @@ protected:
             onUpdateDo(*this);
     }
     void onFixedUpdate() override { log("fixed"); }
-    void onLateUpdate() override { log("late"); }
-    void onDisable() override { log("disable"); }
+    void onLateUpdate() override {
+        log("late");
+        if (onLateDo)
+            onLateDo(*this);
+    }
+    void onDisable() override {
+        log("disable");
+        if (onDisableDo)
+            onDisableDo(*this);
+    }
     void onDestroy() override { log("destroy"); }
 
 private:
@@ -144,6 +154,90 @@ TEST_F(LifecycleTest, WalksTakeASnapshotAndSkipRemovedComponents) {
     world.step(0.01f);
     EXPECT_EQ(calls, (std::vector<std::string>{"late-comer:start", "first:update", "late-comer:update",
                                                "first:late", "late-comer:late"}));
+}
+
+// A hook dropped during a walk is skipped at once; one asked for joins the next walk over its kind, which
+// in the same frame is the late walk for a change made in the every-frame walk.
+TEST_F(LifecycleTest, HooksChangedDuringAWalkTakeEffectAtTheNextWalk) {
+    Time::setFixedDeltaTime(10.0f);
+    Entity& e = world.createEntity("E");
+    Probe& a = e.addComponent<Probe>("a");
+    Probe& b = e.addComponent<Probe>("b");
+    Probe& c = e.addComponent<Probe>("c");
+    Probe& d = e.addComponent<Probe>("d", 0);
+    world.step(0.01f);
+    calls.clear();
+    a.onUpdateDo = [&](Probe&) {
+        b.want(HookLateUpdate);
+        d.want(HookUpdate | HookLateUpdate);
+    };
+    c.onLateDo = [](Probe& self) {
+        self.want(HookUpdate);
+        self.want(Probe::kAllHooks);
+    };
+    world.step(0.01f);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a:update", "c:update", "a:late", "b:late", "c:late", "d:late"}))
+        << "b is skipped at once, d's update waits for the next frame, c's late hook runs once";
+    a.onUpdateDo = nullptr;
+    c.onLateDo = nullptr;
+    calls.clear();
+    world.step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:update", "c:update", "d:update", "a:late", "b:late",
+                                               "d:late", "c:late"}));
+    // The lists closed up after the changes: removals must still find each component's place.
+    world.destroy(a);
+    d.want(HookLateUpdate);
+    world.step(0.01f);
+    calls.clear();
+    world.step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c:update", "b:late", "d:late", "c:late"}));
+}
+
+TEST_F(LifecycleTest, ADisabledComponentKeepsItsNewHooksForWhenItIsEnabledAgain) {
+    Time::setFixedDeltaTime(10.0f);
+    Entity& e = world.createEntity("E");
+    Probe& p = e.addComponent<Probe>("p", HookUpdate);
+    world.step(0.01f);
+    p.setEnabled(false);
+    p.want(HookLateUpdate);
+    calls.clear();
+    world.step(0.01f);
+    EXPECT_TRUE(calls.empty()) << "a disabled component takes no hook";
+    p.setEnabled(true);
+    world.step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:enable", "p:late"}));
+    EXPECT_EQ(p.hooks(), std::uint32_t(HookLateUpdate));
+    e.setActive(false);
+    p.want(HookUpdate | HookLateUpdate);
+    e.setActive(true);
+    calls.clear();
+    world.step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:update", "p:late"}));
+}
+
+// Hooks asked for while a component is torn down must not leave it in a list after it is freed: the
+// frames after would call into freed memory.
+TEST_F(LifecycleTest, HooksAskedForDuringTeardownLeaveNoTrace) {
+    Time::setFixedDeltaTime(10.0f);
+    Entity& keep = world.createEntity("Keep");
+    keep.addComponent<Probe>("k", HookLateUpdate);
+    Entity& gone = world.createEntity("Gone");
+    Probe& p = gone.addComponent<Probe>("p", 0);
+    p.onDisableDo = [](Probe& self) { self.want(Probe::kAllHooks); };
+    Entity& other = world.createEntity("Other");
+    Probe& q = other.addComponent<Probe>("q", HookUpdate);
+    world.step(0.01f);
+    world.destroy(gone);
+    world.destroy(q);
+    q.want(Probe::kAllHooks);
+    world.step(0.01f);
+    calls.clear();
+    world.step(0.01f);
+    world.step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"k:late", "k:late"}));
+    EXPECT_EQ(world.find("Gone"), nullptr);
+    EXPECT_TRUE(other.getComponents<Probe>().empty());
 }
 
 TEST_F(LifecycleTest, DestroyingFromInsideOwnHookIsSafe) {

@@ -7,6 +7,7 @@
 #include "game/puzzles/DialogSystem.h"
 #include "game/puzzles/PlayerChatSystem.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -212,6 +213,31 @@ TEST_F(ChatTest, BadInputIsOneLineAndNothingElse) {
         engine::Log::contains("PlayerChatSystem Player: ChatData has no lines for CurrentConversationType; "
                               "the talk button does nothing"));
     EXPECT_FALSE(player->isTalking);
+}
+
+// Only an NPC that can greet probes in the late frame: the others cost the frame nothing.
+TEST_F(ChatTest, OnlyAGreetingNpcWithLinesTakesTheLateFrameHook) {
+    const std::vector<DiaglogsWithType> talk = {{DialogsType::NormalConversation, {{"Hi", "Hello"}}}};
+    struct Case {
+        const char* name;
+        DialogsType type;
+        std::vector<DiaglogsWithType> dialogs;
+        bool probes;
+    };
+    for (const Case& k : {Case{"Greeter", DialogsType::Greeting, {}, true},
+                          Case{"Talker", DialogsType::NormalConversation, talk, false},
+                          Case{"Silent", DialogsType::Greeting, talk, false}}) {
+        ChatSystem& c = npc(k.name, k.type, 50, k.dialogs);
+        EXPECT_EQ(c.hooks(), k.probes ? std::uint32_t(engine::HookLateUpdate) : 0u) << k.name;
+        world.destroy(c.entity());
+        world.step(kFrame);
+    }
+    ChatSystem& near = npc("Near", DialogsType::NormalConversation, 3, talk);
+    world.step(kFrame);
+    EXPECT_FALSE(near.thisCharacterState.isTalking) << "an NPC in normal conversation never greets";
+    player->Ask();
+    seconds(2.5);
+    EXPECT_TRUE(near.thisCharacterState.isTalking) << "it still answers the player's first line (2.4 s)";
 }
 
 TEST_F(ChatTest, OnlyAWalkingNpcFollowsItsPath) {
