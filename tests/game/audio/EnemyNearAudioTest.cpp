@@ -6,6 +6,7 @@
 #include "game/audio/Background3dAudio.h"
 #include "game/flow/EventsManager.h"
 #include "tests/game/audio/AudioFixture.h"
+#include "tests/support/StandInPlayer.h"
 
 namespace {
 
@@ -46,16 +47,7 @@ public:
         run(0.5);
         return bg;
     }
-    engine::Entity& player(glm::vec3 at) {
-        engine::Entity& e = world.createEntity("Player");
-        e.setTag("Player");
-        e.setLayer(kPlayerLayer);
-        e.transform().setPosition(at);
-        auto& capsule = e.addComponent<engine::CharacterController>();
-        capsule.setRadius(0.4f);
-        capsule.setHeight(1.8f);
-        return e;
-    }
+    engine::Entity& player(glm::vec3 at) { return standInPlayer(world, at, kPlayerLayer); }
     static engine::AudioSource& source(EnemyNearAudio& n) { return *n.mAudioSource; }
     static engine::AudioSource& source(Background3dAudio& b) { return *b.bgSource; }
     static std::string clipOf(const engine::AudioSource& s) { return s.clip() ? s.clip()->name() : "none"; }
