@@ -1,7 +1,6 @@
 #include "game/audio/EnemyNearAudio.h"
 
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CharacterController.h"
 #include "game/ai/GizmoRecorder.h"
 #include "game/audio/Background3dAudio.h"
 #include "game/flow/EventsManager.h"
