@@ -9,7 +9,6 @@
 #include <memory>
 #include <queue>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -30,6 +29,8 @@ struct State {
     std::vector<std::unique_ptr<Call>> calls;
     std::vector<Call*> dueBuffer;
     std::vector<std::unique_ptr<Sequence>> sequences;
+    std::vector<std::uint64_t> ids;               // ids[i] is sequences[i]->id, ascending
+    std::vector<std::unique_ptr<Sequence>> spare; // removed records, reused by the next starts
     std::uint64_t nextOrder = 1;
     std::uint64_t nextSequence = 1;
     int resuming = 0; // sequences being resumed up the call stack: none of them may be destroyed
@@ -37,9 +38,14 @@ struct State {
     bool garbage = false;         // a call was cancelled since the last sweep
     std::vector<Sequence*> ended; // sequences finished since the last sweep, their coroutines still alive
     std::size_t dead = 0;         // finished sequences left in `sequences`, removed once they are many
-    // Unfinished sequences per owner: stopping an owner's sequences (every deactivation does) looks at
-    // the list only when it has some.
-    std::unordered_map<std::uint64_t, int> running;
+    // Unfinished sequences per owner, by the owner's object slot: stopping an owner's sequences (every
+    // deactivation does) looks at the list only when it has some. A slot holds the count of its current
+    // generation; an owner's sequences are all stopped when it is torn down, before its slot is reused.
+    struct Owned {
+        std::uint32_t generation = 0;
+        int count = 0;
+    };
+    std::vector<Owned> running;
     // Timed waits by due time, one entry per suspension (an entry whose sequence has moved on is stale and
     // is dropped when it comes up). While no sequence waits for a frame or a condition (`polling` false),
     // a frame resumes only the sequences whose entries came due, so waiting costs nothing per frame.
@@ -50,7 +56,6 @@ struct State {
     };
     using Heap = std::priority_queue<Due, std::vector<Due>, std::greater<>>;
     Heap scaled, realtime;
-    std::unordered_map<std::uint64_t, Sequence*> byId;
     bool polling = false;
     std::vector<Due> came; // the entries due this frame
 };
@@ -60,16 +65,27 @@ State& state() {
 }
 const bool registered = (Reset::add([] { Scheduler::clear(); }, -90), true);
 
-std::uint64_t key(ObjectId owner) {
-    return std::uint64_t(owner.index) << 32 | owner.generation;
+State::Owned* owned(ObjectId owner) {
+    State& s = state();
+    if (owner.index >= s.running.size() || s.running[owner.index].generation != owner.generation)
+        return nullptr;
+    return &s.running[owner.index];
+}
+
+// The record of a sequence still in `sequences` (finished or not), or null.
+Sequence* find(std::uint64_t id) {
+    State& s = state();
+    auto at = std::lower_bound(s.ids.begin(), s.ids.end(), id);
+    if (at == s.ids.end() || *at != id)
+        return nullptr;
+    return s.sequences[std::size_t(at - s.ids.begin())].get();
 }
 
 void finish(Sequence& seq) {
     State& s = state();
     if (!seq.finished) {
-        auto at = s.running.find(key(seq.owner));
-        if (at != s.running.end() && --at->second == 0)
-            s.running.erase(at);
+        if (State::Owned* o = owned(seq.owner); o && o->count > 0)
+            --o->count;
         s.ended.push_back(&seq);
     }
     seq.finished = true;
@@ -126,7 +142,6 @@ void sweep() {
                 seq->root.destroy();
                 seq->root = {};
             }
-            s.byId.erase(seq->id);
         }
         s.dead += ended.size();
     }
@@ -134,7 +149,20 @@ void sweep() {
     // running sequence.
     if (s.dead * 4 < s.sequences.size() + 4)
         return;
-    std::erase_if(s.sequences, [](const std::unique_ptr<Sequence>& q) { return q->finished; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.sequences.size(); ++i) {
+        if (s.sequences[i]->finished) {
+            s.spare.push_back(std::move(s.sequences[i]));
+            continue;
+        }
+        if (kept != i) {
+            s.sequences[kept] = std::move(s.sequences[i]);
+            s.ids[kept] = s.ids[i];
+        }
+        ++kept;
+    }
+    s.sequences.resize(kept);
+    s.ids.resize(kept);
     s.dead = 0;
 }
 
@@ -191,14 +219,26 @@ std::uint64_t Scheduler::start(ObjectId owner, Task task) {
     if (!task.valid())
         return 0;
     State& s = state();
-    auto seq = std::make_unique<Sequence>();
+    std::unique_ptr<Sequence> seq;
+    if (s.spare.empty()) {
+        seq = std::make_unique<Sequence>();
+    } else {
+        seq = std::move(s.spare.back());
+        s.spare.pop_back();
+        *seq = Sequence{};
+    }
     seq->owner = owner;
     seq->id = s.nextSequence++;
     seq->root = task.release();
     seq->root.promise().sequence = seq.get();
     seq->leaf = seq->root;
-    ++s.running[key(owner)];
-    s.byId.emplace(seq->id, seq.get());
+    if (owner.index >= s.running.size())
+        s.running.resize(std::size_t(owner.index) + 1);
+    State::Owned& o = s.running[owner.index];
+    if (o.generation != owner.generation)
+        o = {owner.generation, 0};
+    ++o.count;
+    s.ids.push_back(seq->id);
     Sequence& ref = *seq;
     s.sequences.push_back(std::move(seq));
     resume(ref);
@@ -210,14 +250,13 @@ std::uint64_t Scheduler::start(ObjectId owner, Task task) {
 }
 
 void Scheduler::stop(std::uint64_t sequence) {
-    for (auto& seq : state().sequences)
-        if (seq->id == sequence)
-            finish(*seq);
+    if (Sequence* seq = find(sequence))
+        finish(*seq);
     sweep();
 }
 
 void Scheduler::stopAll(ObjectId owner) {
-    if (!state().running.contains(key(owner)))
+    if (const State::Owned* o = owned(owner); !o || o->count == 0)
         return;
     for (auto& seq : state().sequences)
         if (seq->owner == owner)
@@ -226,10 +265,8 @@ void Scheduler::stopAll(ObjectId owner) {
 }
 
 bool Scheduler::isRunning(std::uint64_t sequence) {
-    for (auto& seq : state().sequences)
-        if (seq->id == sequence)
-            return !seq->finished;
-    return false;
+    const Sequence* seq = find(sequence);
+    return seq && !seq->finished;
 }
 
 std::size_t Scheduler::runningCount() {
@@ -291,19 +328,16 @@ void Scheduler::runDue() {
             if (d.id == last)
                 continue;
             last = d.id;
-            if (auto at = s.byId.find(d.id); at != s.byId.end())
-                resumeIfReady(*at->second);
+            if (Sequence* seq = find(d.id))
+                resumeIfReady(*seq);
         }
     }
     // An entry that came due for a sequence still waiting on it (suspended this very frame) stays.
     for (const State::Due& d : s.came) {
-        auto at = s.byId.find(d.id);
-        if (at == s.byId.end())
-            continue;
-        const Sequence& seq = *at->second;
-        if (!seq.finished && seq.due == d.at &&
-            (seq.wait == Sequence::Wait::Seconds || seq.wait == Sequence::Wait::Realtime))
-            (seq.wait == Sequence::Wait::Seconds ? s.scaled : s.realtime).push(d);
+        const Sequence* seq = find(d.id);
+        if (seq && !seq->finished && seq->due == d.at &&
+            (seq->wait == Sequence::Wait::Seconds || seq->wait == Sequence::Wait::Realtime))
+            (seq->wait == Sequence::Wait::Seconds ? s.scaled : s.realtime).push(d);
     }
     s.walking = false;
     sweep();
@@ -326,11 +360,12 @@ void Scheduler::clear() {
         if (seq->root)
             seq->root.destroy();
     s.sequences.clear();
+    s.ids.clear();
+    s.spare.clear();
     s.running.clear();
     s.garbage = false;
     s.scaled = {};
     s.realtime = {};
-    s.byId.clear();
     s.ended.clear();
     s.dead = 0;
     s.polling = false;
