@@ -189,7 +189,9 @@ int main(int argc, char** argv) {
     cli.fallthrough(); // global options may follow the subcommand
     app::Options options;
     std::string dataDir, contentDir;
-    cli.add_option("--data-dir", dataDir, "where saved data lives (default: the user's data directory)");
+    cli.add_option("--data-dir", dataDir,
+                   "where saved data lives (default: the user's data directory; a scenario run without it "
+                   "keeps its data in memory)");
     cli.add_option("--content", contentDir, "the content folder");
     cli.add_option("--seed", options.seed, "seed of the random source");
     cli.add_flag("--offline", options.offline, "play as if the network were unreachable");
@@ -273,6 +275,8 @@ int main(int argc, char** argv) {
         return finish(play(options, headless, seconds, frameTime, windowFlags));
     }
     if (*runCmd) {
+        // A scenario repeats exactly whatever ran before: without a folder of its own it saves nothing.
+        options.memoryStore = dataDir.empty();
         WindowFlags runWindow;
         parseWindowSize(runWindowText, runWindow.window);
         return finish(runScenario(options, scenario, runWindowText.empty() ? nullptr : &runWindow));

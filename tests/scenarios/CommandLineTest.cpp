@@ -44,13 +44,14 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program with `args` in `workDir`; `stdoutTo` replaces the captured standard output.
+    // `env` (NAME=value ...) is set for the program only.
     Outcome run(const std::string& args, const fs::path& workDir = STEALTH_SOURCE_DIR,
-                const std::string& stdoutTo = {}) const {
+                const std::string& stdoutTo = {}, const std::string& env = {}) const {
         const fs::path out = dir / "out.txt";
         const fs::path err = dir / "err.txt";
         const std::string command =
-            fmt::format("cd '{}' && '{}' {} > '{}' 2> '{}'", workDir.string(), STEALTH_PROGRAM, args,
-                        stdoutTo.empty() ? out.string() : stdoutTo, err.string());
+            fmt::format("cd '{}' && env {} '{}' {} > '{}' 2> '{}'", workDir.string(), env, STEALTH_PROGRAM,
+                        args, stdoutTo.empty() ? out.string() : stdoutTo, err.string());
         const int status = std::system(command.c_str());
         Outcome o;
         o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -124,6 +125,24 @@ TEST_F(CommandLine, ARelativeContentFolderIsReadFromTheWorkingFolder) {
             fs::path(STEALTH_SOURCE_DIR) / "content");
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_EQ(o.out.find(" error "), std::string::npos) << o.out;
+}
+
+TEST_F(CommandLine, AScenarioRunWithoutADataFolderSavesNothingAndRepeatsExactly) {
+    // The services scenario answers the consent form, which a saved answer would skip the second time.
+    const fs::path home = dir / "home";
+    const std::string env = fmt::format("XDG_DATA_HOME='{}'", home.string());
+    const Outcome first = run("run content/Scenarios/services.json", STEALTH_SOURCE_DIR, {}, env);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_FALSE(fs::exists(home / "stealth"));
+    const Outcome second = run("run content/Scenarios/services.json", STEALTH_SOURCE_DIR, {}, env);
+    EXPECT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.out, first.out);
+    // With a folder, the run saves there.
+    const Outcome kept =
+        run(fmt::format("run content/Scenarios/services.json --data-dir '{}'", dataDir.string()),
+            STEALTH_SOURCE_DIR, {}, env);
+    EXPECT_EQ(kept.code, 0) << kept.err;
+    EXPECT_TRUE(fs::exists(dataDir / "prefs.sqlite"));
 }
 
 TEST_F(CommandLine, ErrorLinesOfTheStoresReachStandardErrorAtOnce) {
