@@ -30,7 +30,6 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,44 +87,14 @@ struct ThroughEnemyAI {
 
 // The same work on a collision world and a crowd of its own, with no components in between.
 struct Direct {
-    struct Guard {
-        engine::NavAgentId agent;
-        engine::ColliderId collider;
-        int waypoint = 0;
-    };
-
     explicit Direct(const Layout& layout) : layout(layout) {
         crowd = std::make_unique<engine::NavCrowd>(floorMesh(layout), engine::SceneNavigation::crowdCapacity);
-
-        engine::ColliderDesc floorDesc;
-        floorDesc.size = {layout.floorSize(), 1, layout.floorSize()};
-        physics.add(floorDesc, engine::Pose{{0, -0.5f, 0}});
-        engine::NavAgentParams params;
-        params.radius = 0.4f;
-        params.height = 1.8f;
-        params.speed = 1.5f;
-        params.stoppingDistance = kStopping;
-        for (const glm::vec3& post : layout.posts) {
-            engine::ColliderDesc capsule;
-            capsule.shape = engine::ColliderShape::Capsule;
-            capsule.center = {0, 0.9f, 0};
-            capsule.radius = 0.4f;
-            capsule.height = 1.8f;
-            capsule.layer = kGuardLayer;
-            Guard g;
-            g.collider = physics.add(capsule, engine::Pose{post});
-            tags.resize(std::max<std::size_t>(tags.size(), g.collider.index + 1), "Untagged");
-            auto agent = crowd->addAgent(post, params);
-            if (!agent)
-                throw std::runtime_error("a guard is off the navmesh");
-            g.agent = *agent;
-            list.push_back(g);
-        }
+        list = addDirectGuards(layout, physics, *crowd, tags);
     }
 
     void frame() {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            Guard& g = list[i];
+            DirectGuard& g = list[i];
             const glm::vec3 at = crowd->position(g.agent);
             const auto& path = layout.paths[i];
             if (glm::distance(at, path[std::size_t(g.waypoint)]) <= kReach)
@@ -136,7 +105,7 @@ struct Direct {
                 players += tags[c.index] == "Player";
         }
         crowd->update(kFrame);
-        for (const Guard& g : list)
+        for (const DirectGuard& g : list)
             physics.setPose(g.collider, engine::Pose{crowd->position(g.agent)});
         for (accumulator += kFrame; accumulator >= kFixedStep; accumulator -= kFixedStep)
             physics.updateTriggers();
@@ -145,8 +114,8 @@ struct Direct {
     const Layout& layout;
     std::unique_ptr<engine::NavCrowd> crowd;
     engine::PhysicsWorld physics;
-    std::vector<std::string> tags{1, "Untagged"}; // by collider slot, as entities carry them
-    std::vector<Guard> list;
+    std::vector<std::string> tags; // by collider slot, as entities carry them
+    std::vector<DirectGuard> list;
     std::vector<engine::ColliderId> found;
     const engine::QueryFilter everything;
     float accumulator = 0;

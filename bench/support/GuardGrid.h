@@ -9,6 +9,7 @@
 #include "engine/navigation/SceneNavigation.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -59,6 +60,46 @@ inline std::shared_ptr<engine::NavMesh> floorMesh(const Layout& layout) {
     return built.mesh;
 }
 
+// One guard of the direct side: its capsule on the guard layer and its crowd agent.
+struct DirectGuard {
+    engine::NavAgentId agent;
+    engine::ColliderId collider;
+    int waypoint = 0;
+};
+
+// The floor's collider and a guard standing at each post, as the scene builds them; `tags` gets an
+// "Untagged" entry for each collider slot, as entities carry them.
+inline std::vector<DirectGuard> addDirectGuards(const Layout& layout, engine::PhysicsWorld& physics,
+                                                engine::NavCrowd& crowd, std::vector<std::string>& tags) {
+    engine::ColliderDesc floorDesc;
+    floorDesc.size = {layout.floorSize(), 1, layout.floorSize()};
+    physics.add(floorDesc, engine::Pose{{0, -0.5f, 0}});
+    tags.assign(1, "Untagged");
+    engine::NavAgentParams params;
+    params.radius = 0.4f;
+    params.height = 1.8f;
+    params.speed = 1.5f;
+    params.stoppingDistance = kStopping;
+    std::vector<DirectGuard> list;
+    for (const glm::vec3& post : layout.posts) {
+        engine::ColliderDesc capsule;
+        capsule.shape = engine::ColliderShape::Capsule;
+        capsule.center = {0, 0.9f, 0};
+        capsule.radius = 0.4f;
+        capsule.height = 1.8f;
+        capsule.layer = kGuardLayer;
+        DirectGuard g;
+        g.collider = physics.add(capsule, engine::Pose{post});
+        tags.resize(std::max<std::size_t>(tags.size(), g.collider.index + 1), "Untagged");
+        auto agent = crowd.addAgent(post, params);
+        if (!agent)
+            throw std::runtime_error("a guard is off the navmesh");
+        g.agent = *agent;
+        list.push_back(g);
+    }
+    return list;
+}
+
 // Seconds of one frame per guard, shown with a unit prefix ("3.1u" is 3.1 microseconds).
 inline void report(benchmark::State& state, int guards) {
     state.counters["per_guard_frame"] = benchmark::Counter(
@@ -73,39 +114,10 @@ inline void runDirectGuards(benchmark::State& state, int guards, bool everyFrame
     engine::NavCrowd crowd(floorMesh(layout), engine::SceneNavigation::crowdCapacity); // as the scene's crowd
 
     engine::PhysicsWorld physics;
-    engine::ColliderDesc floorDesc;
-    floorDesc.size = {layout.floorSize(), 1, layout.floorSize()};
-    physics.add(floorDesc, engine::Pose{{0, -0.5f, 0}});
-    std::vector<std::string> tags(1, "Untagged"); // by collider slot, as entities carry them
-
-    struct Guard {
-        engine::NavAgentId agent;
-        engine::ColliderId collider;
-        int waypoint = 0;
-    };
-    std::vector<Guard> list;
-    engine::NavAgentParams params;
-    params.radius = 0.4f;
-    params.height = 1.8f;
-    params.speed = 1.5f;
-    params.stoppingDistance = kStopping;
-    for (int i = 0; i < guards; ++i) {
-        engine::ColliderDesc capsule;
-        capsule.shape = engine::ColliderShape::Capsule;
-        capsule.center = {0, 0.9f, 0};
-        capsule.radius = 0.4f;
-        capsule.height = 1.8f;
-        capsule.layer = kGuardLayer;
-        Guard g;
-        g.collider = physics.add(capsule, engine::Pose{layout.posts[std::size_t(i)]});
-        tags.resize(std::max<std::size_t>(tags.size(), g.collider.index + 1), "Untagged");
-        auto agent = crowd.addAgent(layout.posts[std::size_t(i)], params);
-        if (!agent)
-            throw std::runtime_error("a guard is off the navmesh");
-        g.agent = *agent;
-        crowd.setDestination(g.agent, layout.paths[std::size_t(i)][0]);
-        list.push_back(g);
-    }
+    std::vector<std::string> tags;
+    std::vector<DirectGuard> list = addDirectGuards(layout, physics, crowd, tags);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        crowd.setDestination(list[i].agent, layout.paths[i][0]);
 
     std::vector<engine::ColliderId> found;
     const engine::QueryFilter everything;
@@ -113,7 +125,7 @@ inline void runDirectGuards(benchmark::State& state, int guards, bool everyFrame
     std::size_t players = 0;
     auto frame = [&] {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            Guard& g = list[i];
+            DirectGuard& g = list[i];
             const glm::vec3 at = crowd.position(g.agent);
             const auto& path = layout.paths[i];
             const bool reached = glm::distance(at, path[std::size_t(g.waypoint)]) <= kReach;
@@ -126,7 +138,7 @@ inline void runDirectGuards(benchmark::State& state, int guards, bool everyFrame
                 players += tags[c.index] == "Player";
         }
         crowd.update(kFrame);
-        for (const Guard& g : list)
+        for (const DirectGuard& g : list)
             physics.setPose(g.collider, engine::Pose{crowd.position(g.agent)});
         for (accumulator += kFrame; accumulator >= kFixedStep; accumulator -= kFixedStep)
             physics.updateTriggers();
