@@ -119,7 +119,8 @@ void EnemyAI::UpdateState(State newState) {
 
 void EnemyAI::setState(State state) {
     currentState = state;
-    engine::Trace::record("ai", fmt::format("{} state {}", entity().name(), valueText(state)));
+    if (engine::Trace::keeps())
+        engine::Trace::record("ai", fmt::format("{} state {}", entity().name(), valueText(state)));
     enterState(state);
 }
 
@@ -374,8 +375,9 @@ void EnemyAI::setDestination(glm::vec3 point) {
         _agent->setDestination(point);
     if (traced_ != point) {
         traced_ = point;
-        engine::Trace::record(
-            "nav", fmt::format("{} destination {} {} {}", entity().name(), point.x, point.y, point.z));
+        if (engine::Trace::keeps())
+            engine::Trace::record(
+                "nav", fmt::format("{} destination {} {} {}", entity().name(), point.x, point.y, point.z));
     }
 }
 

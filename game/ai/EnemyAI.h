@@ -49,26 +49,18 @@ public:
     // Idempotent.
     static void registerType();
 
+    // The fields every frame reads come first, next to the state below, so that a guard's update touches
+    // few cache lines; the rest follow the private state.
     float DetectionRadius = 0;
     float AttackRadius = 0; // also the agent's stopping distance outside path patrol
     float PlayerLostRadius = 0;
-    float fleeRadius = 0; // drawn only
-    engine::Ref<engine::Entity> _enemy;
-    engine::Ref<engine::Entity> targetLookPoint;
-    std::function<void()> AttackHitAction; // called on attack when set
     Confidence confidenceType = Confidence::Brave;
     WanderType aiWanderType = WanderType::Stationary;
     State currentState = State::None; // its content value is the start state
     std::uint32_t detectionLayer = 0; // layer mask: bit n for layer n
-    float walkSpeed = 2;
-    float chaseSpeed = 8;
-    AiSceneEvents aiEvents;
-    float wanderRadius = 0;
     float wanderTimer = 0;
     float waypointMinimumDistance = 0;
-    std::string waypointPath;
     std::vector<engine::Ref<engine::Entity>> waypoints;
-    std::vector<engine::Ref<engine::Collider>> playerChaseColliders; // result of the last chase check
 
     // Reading gives currentState; writing stores the value and runs that state's entry action.
     State UpdateState() const { return currentState; }
@@ -126,8 +118,22 @@ private:
     int currentWaypointIndex = 0;
     float moveAnim = 0;
 
-    std::optional<glm::vec3> traced_;   // the destination last traced
-    std::vector<std::string> reported_; // "parameter=value" errors the every-frame step has written
+    std::optional<glm::vec3> traced_; // the destination last traced
     bool inFrameStep_ = false;
     std::vector<engine::Collider*> found_; // the last overlap query, valid inside the call that made it
+
+public:
+    float fleeRadius = 0; // drawn only
+    engine::Ref<engine::Entity> _enemy;
+    engine::Ref<engine::Entity> targetLookPoint;
+    float walkSpeed = 2;
+    float chaseSpeed = 8;
+    float wanderRadius = 0;
+    std::function<void()> AttackHitAction; // called on attack when set
+    AiSceneEvents aiEvents;
+    std::string waypointPath;
+    std::vector<engine::Ref<engine::Collider>> playerChaseColliders; // result of the last chase check
+
+private:
+    std::vector<std::string> reported_; // "parameter=value" errors the every-frame step has written
 };
