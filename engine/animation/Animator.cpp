@@ -93,6 +93,7 @@ void Animator::addParameter(AnimatorParameter parameter) {
     parameterList_.push_back(std::move(parameter));
     built_ = false;
     parameters_.clear();
+    triggersSet_ = 0;
 }
 
 void Animator::addState(AnimatorState state) {
@@ -160,13 +161,16 @@ void Animator::setTrigger(std::string_view name) {
     int i = find(name, AnimatorParameterType::Trigger);
     if (i < 0)
         return;
+    triggersSet_ += !parameters_[i].flag;
     parameters_[i].flag = true;
     trace(fmt::format("trigger {}", name));
 }
 
 void Animator::resetTrigger(std::string_view name) {
-    if (int i = find(name, AnimatorParameterType::Trigger); i >= 0)
+    if (int i = find(name, AnimatorParameterType::Trigger); i >= 0) {
+        triggersSet_ -= parameters_[i].flag;
         parameters_[i].flag = false;
+    }
 }
 
 float Animator::getFloat(std::string_view name) const {
@@ -292,6 +296,8 @@ void Animator::step(float dt) {
     time_ += dt;
     if (!states_[std::size_t(current_)].loop && time_ >= length_)
         enter(defaultIndex(), 0);
+    if (triggersSet_ == 0)
+        return;
     for (std::size_t i = 0; i < states_.size(); ++i) {
         const std::string& trigger = states_[i].trigger;
         if (trigger.empty())
@@ -299,6 +305,7 @@ void Animator::step(float dt) {
         int p = find(trigger, AnimatorParameterType::Trigger, false);
         if (p >= 0 && parameters_[std::size_t(p)].flag) {
             parameters_[std::size_t(p)].flag = false;
+            --triggersSet_;
             enter(int(i), 0);
             break;
         }

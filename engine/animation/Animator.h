@@ -106,19 +106,22 @@ private:
     float lengthOf(int index) const;
     void trace(std::string_view what) const;
 
-    // Content fields
-    std::vector<AnimatorParameter> parameterList_;
-    std::vector<AnimatorState> states_;
-    std::string defaultState_;
-
+    // What every frame's step and parameter writes read comes first, in as few cache lines as it takes.
     // Built from the declarations on first use, so they are complete (content fields are read first).
     mutable std::vector<Parameter> parameters_;
-    mutable std::vector<std::string> reported_; // names already reported missing
     mutable bool built_ = false;
-    std::vector<std::pair<std::string, AnimationClip>> overrides_; // oldest first
+    int triggersSet_ = 0; // Trigger parameters set now: the step looks for one to play only while some are
     int current_ = -1;
     float time_ = 0;   // seconds into the current state's clip
     float length_ = 0; // the current state's clip length, overrides applied
+
+    // Content fields
+    std::vector<AnimatorState> states_;
+    std::vector<AnimatorParameter> parameterList_;
+    std::string defaultState_;
+
+    mutable std::vector<std::string> reported_;                    // names already reported missing
+    std::vector<std::pair<std::string, AnimationClip>> overrides_; // oldest first
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -23,12 +24,24 @@ struct State {
     State() : world(std::make_unique<PhysicsWorld>()) { world->setTriggerHandler(deliver); }
 
     std::unique_ptr<PhysicsWorld> world;
-    // By the entity's object slot index: its registered colliders, and the id it was last listed in
-    // `moved` under, with the sync round that listing is for.
-    std::vector<std::vector<Collider*>> byEntity;
-    std::vector<ObjectId> listedAs;
-    std::vector<std::uint64_t> listedFor;
-    std::vector<ObjectId> moved;   // entities whose transforms changed since the last sync, each once
+    // By the entity's object slot index: its registered colliders, the id it was last listed in `moved`
+    // under with the sync round that listing is for, and how many colliders its descendants have
+    // registered, counted into the ancestors of the parent named by `countedUnder` (kept only while the
+    // entity has colliders on it or below it). One record, so that the pose listener and the sync read
+    // one place per entity, and the sync skips subtrees without colliders.
+    struct EntitySlot {
+        std::vector<Collider*> colliders;
+        ObjectId listedAs;
+        std::uint64_t listedFor = 0;
+        int below = 0;
+        ObjectId countedUnder;
+    };
+    std::vector<EntitySlot> byEntity;
+    std::vector<ObjectId> moved; // entities whose transforms changed since the last sync, each once
+    // The entity with colliders on it and none below it that moved last: its colliders are placed when
+    // another entity moves or at the sync, while its transform is still at hand and once for the changes
+    // it makes in a row (a position, then a rotation).
+    ObjectId placing;
     std::vector<ObjectId> syncing; // the list sync() walks; kept for its capacity
     std::uint64_t syncStamp = 0;
     std::size_t changes = 0;   // transform changes heard since the last sync
@@ -67,7 +80,61 @@ void deliver(const TriggerEvent& e) {
 }
 
 bool hasColliders(const State& s, std::uint32_t entity) {
-    return entity < s.byEntity.size() && !s.byEntity[entity].empty();
+    return entity < s.byEntity.size() && !s.byEntity[entity].colliders.empty();
+}
+
+State::EntitySlot& slotOf(State& s, const Entity& e) {
+    const std::uint32_t index = e.id().index;
+    if (index >= s.byEntity.size())
+        s.byEntity.resize(std::size_t(index) + 1);
+    return s.byEntity[index];
+}
+
+Entity* parentOf(const Entity& e) {
+    Transform* parent = e.transform().parent();
+    return parent ? &parent->entity() : nullptr;
+}
+
+// Adds `count` to the descendant counts of `from` and of each of its ancestors.
+void countBelow(State& s, Entity* from, int count) {
+    for (Entity* e = from; e; e = parentOf(*e))
+        slotOf(s, *e).below += count;
+}
+
+ObjectId parentId(const Entity& e) {
+    const Entity* parent = parentOf(e);
+    return parent ? parent->id() : ObjectId{};
+}
+
+// A collider registered on `entity` (+1) or gone from it (-1): its ancestors count it below them.
+void countCollider(State& s, Entity& entity, int change) {
+    slotOf(s, entity).countedUnder = parentId(entity);
+    countBelow(s, parentOf(entity), change);
+}
+
+// A re-parented entity's colliders, its own and those below it, move from the counts of its old
+// ancestors to those of its new ones. Every change of parent reaches the pose listener, which calls this.
+void recount(State& s, Entity& entity) {
+    const State::EntitySlot& slot = slotOf(s, entity);
+    const int total = int(slot.colliders.size()) + slot.below;
+    const ObjectId now = parentId(entity);
+    if (total == 0 || slot.countedUnder == now)
+        return;
+    // Only entities are parents.
+    countBelow(s, static_cast<Entity*>(Object::resolve(slot.countedUnder)), -total);
+    slotOf(s, entity).countedUnder = now;
+    countBelow(s, parentOf(entity), total);
+}
+
+void placePending(State& s) {
+    const ObjectId id = std::exchange(s.placing, ObjectId{});
+    auto* e = static_cast<Entity*>(Object::resolve(id)); // only entities wait here
+    if (!e || id.index >= s.byEntity.size() || s.byEntity[id.index].colliders.empty())
+        return;
+    const Transform& t = e->transform();
+    const Pose pose{t.position(), t.rotation(), t.lossyScale()};
+    for (Collider* c : s.byEntity[id.index].colliders)
+        s.world->setPose(c->colliderId(), pose);
 }
 
 void onTransformChanged(Transform& changed) {
@@ -78,13 +145,18 @@ void onTransformChanged(Transform& changed) {
     // Nothing below it to move, or already listed for the coming sync.
     if (changed.childCount() == 0 && !hasColliders(s, id.index))
         return;
-    if (id.index >= s.listedAs.size()) {
-        s.listedAs.resize(std::size_t(id.index) + 1);
-        s.listedFor.resize(std::size_t(id.index) + 1, 0);
-    }
-    if (s.listedAs[id.index] != id || s.listedFor[id.index] != s.syncStamp + 1) {
-        s.listedAs[id.index] = id;
-        s.listedFor[id.index] = s.syncStamp + 1;
+    recount(s, changed.entity());
+    State::EntitySlot& slot = slotOf(s, changed.entity());
+    if (slot.below == 0) {
+        if (slot.colliders.empty())
+            return;
+        if (s.placing != id) {
+            placePending(s);
+            s.placing = id;
+        }
+    } else if (slot.listedAs != id || slot.listedFor != s.syncStamp + 1) {
+        slot.listedAs = id;
+        slot.listedFor = s.syncStamp + 1;
         s.moved.push_back(id);
     }
     // Steps and queries sync; without them (a paused game) the collision world still follows, now and
@@ -107,9 +179,13 @@ void install() {
 template <class Visit>
 void eachColliderBelow(Entity& root, Visit&& visit) {
     const State& s = state();
-    if (hasColliders(s, root.id().index))
-        for (Collider* c : s.byEntity[root.id().index])
-            visit(*c);
+    const std::uint32_t index = root.id().index;
+    if (index >= s.byEntity.size())
+        return;
+    for (Collider* c : s.byEntity[index].colliders)
+        visit(*c);
+    if (s.byEntity[index].below == 0)
+        return;
     for (Transform* child : root.transform().children())
         eachColliderBelow(child->entity(), visit);
 }
@@ -135,10 +211,8 @@ void Physics::attach(Collider& collider) {
     State& s = state();
     collider.id_ = s.world->add(collider.describe(), collider.pose());
     ++s.colliders;
-    const std::uint32_t entity = collider.entity().id().index;
-    if (entity >= s.byEntity.size())
-        s.byEntity.resize(std::size_t(entity) + 1);
-    s.byEntity[entity].push_back(&collider);
+    slotOf(s, collider.entity()).colliders.push_back(&collider);
+    countCollider(s, collider.entity(), 1);
 }
 
 void Physics::detach(Collider& collider) {
@@ -148,7 +222,8 @@ void Physics::detach(Collider& collider) {
     ColliderId id = collider.id_;
     collider.id_ = {};
     --s.colliders;
-    std::erase(s.byEntity[collider.entity().id().index], &collider);
+    std::erase(slotOf(s, collider.entity()).colliders, &collider);
+    countCollider(s, collider.entity(), -1);
     s.world->remove(id);
 }
 
@@ -195,6 +270,7 @@ std::uint64_t Physics::ownerOf(const Entity& entity) {
 void Physics::sync() {
     State& s = state();
     s.changes = 0;
+    placePending(s);
     if (s.moved.empty())
         return;
     s.syncing.swap(s.moved);

@@ -90,6 +90,45 @@ TEST_F(AnimatorTest, TriggerPlaysItsStateAtTheNextStepWhichReturnsToTheDefaultWh
     EXPECT_FLOAT_EQ(anim->currentStateInfo().normalizedTime, 2.5f) << "a looping state keeps counting";
 }
 
+// The step looks for a trigger to play only while one is set: every way of setting and clearing one counts.
+TEST_F(AnimatorTest, EveryWayATriggerIsSetOrClearedDecidesTheNextStep) {
+    anim->addState({"Wave", {"Wave", 1.0f}, false, "wave"});
+    auto stepAndName = [&] {
+        anim->step(0.01f);
+        return anim->currentStateInfo().name;
+    };
+    anim->setTrigger("attack");
+    anim->resetTrigger("attack");
+    EXPECT_EQ(stepAndName(), "Locomotion") << "reset before the step";
+
+    anim->resetTrigger("attack"); // clearing one that is not set changes nothing
+    anim->setTrigger("attack");
+    anim->setTrigger("attack"); // set twice, played once
+    EXPECT_EQ(stepAndName(), "Attack");
+    anim->play("Locomotion");
+    EXPECT_EQ(stepAndName(), "Locomotion");
+
+    anim->setTrigger("attack");
+    anim->setTrigger("wave");
+    EXPECT_EQ(stepAndName(), "Attack") << "the first state's trigger wins";
+    EXPECT_TRUE(anim->isTriggerSet("wave"));
+    EXPECT_EQ(stepAndName(), "Wave") << "the other waits for the next step";
+    anim->play("Locomotion");
+    EXPECT_EQ(stepAndName(), "Locomotion");
+
+    anim->setTrigger("wave");
+    anim->addParameter({"speed", AnimatorParameterType::Float, 0.0f}); // values reset
+    EXPECT_FALSE(anim->isTriggerSet("wave"));
+    EXPECT_EQ(stepAndName(), "Locomotion");
+    anim->setTrigger("wave");
+    EXPECT_EQ(stepAndName(), "Wave") << "set again after the rebuild";
+
+    anim->setBool("wave", true); // a trigger is not a Bool
+    EXPECT_TRUE(Log::contains("Animator Guard: parameter \"wave\" is a Trigger, not a Bool"));
+    anim->play("Locomotion");
+    EXPECT_EQ(stepAndName(), "Locomotion");
+}
+
 TEST_F(AnimatorTest, LateFrameHookStepsWithTheFrameTime) {
     anim->setTrigger("attack");
     World::get().step(0.25f);

@@ -180,6 +180,95 @@ TEST_F(PhysicsComponents, QueriesSeeTransformsMovedByCodeAtOnce) {
     EXPECT_FALSE(Physics::raycast({10, 1, -5}, {0, 0, 1}, Physics::kUnlimited, notCrate));
 }
 
+// The sync skips subtrees it counts no colliders in: the counts follow every change of the tree.
+TEST_F(PhysicsComponents, CollidersDeepBelowAMovedEntityFollowEveryChangeOfTheTree) {
+    registerPhysics();
+    Entity& a = make("a", {0, 0, 0});
+    Entity& b = make("b", {20, 0, 0});
+    Entity& mid = make("mid", {0, 0, 0}, &a);
+    Entity& leaf = make("leaf", {0, 1, 0}, &mid);
+    auto& ball = leaf.addComponent<SphereCollider>();
+    ball.setRadius(0.5f);
+    auto at = [](glm::vec3 p) { return Physics::overlapSphere(p, 0.1f); };
+    const std::vector<Collider*> none, justBall{&ball};
+
+    a.transform().setPosition({5, 0, 0});
+    EXPECT_EQ(at({5, 1, 0}), justBall);
+
+    mid.transform().setParent(&b.transform(), false); // mid at b's origin now
+    EXPECT_EQ(at({20, 1, 0}), justBall);
+    a.transform().setPosition({7, 0, 0});
+    b.transform().setPosition({30, 0, 0});
+    EXPECT_TRUE(at({7, 1, 0}).empty());
+    EXPECT_EQ(at({30, 1, 0}), justBall);
+
+    // Twice between two queries, through the root.
+    mid.transform().setParent(nullptr, false);
+    mid.transform().setParent(&a.transform(), false);
+    a.transform().setPosition({-10, 0, 0});
+    b.transform().setPosition({40, 0, 0});
+    EXPECT_EQ(at({-10, 1, 0}), justBall);
+    EXPECT_TRUE(at({40, 1, 0}).empty());
+
+    // Switched off and on again below a moving parent.
+    leaf.setActive(false);
+    a.transform().setPosition({-12, 0, 0});
+    EXPECT_TRUE(at({-12, 1, 0}).empty());
+    leaf.setActive(true);
+    a.transform().setPosition({-14, 0, 0});
+    EXPECT_EQ(at({-14, 1, 0}), justBall);
+    ball.setEnabled(false);
+    a.transform().setPosition({-15, 0, 0});
+    EXPECT_TRUE(at({-15, 1, 0}).empty());
+    ball.setEnabled(true);
+    a.transform().setPosition({-16, 0, 0});
+    EXPECT_EQ(at({-16, 1, 0}), justBall);
+
+    // A collider on a child made later, and the first one destroyed.
+    Entity& late = world.createEntity("late", &mid);
+    late.transform().setLocalPosition({0, 2, 0});
+    auto& box = late.addComponent<BoxCollider>();
+    box.setSize(glm::vec3(0.5f));
+    world.destroyImmediate(leaf);
+    a.transform().setPosition({-18, 0, 0});
+    EXPECT_TRUE(at({-18, 1, 0}).empty());
+    EXPECT_EQ(at({-18, 2, 0}), std::vector<Collider*>{&box});
+
+    // A subtree without colliders left behind, and a new one (it may reuse the freed slots) moved in.
+    world.destroyImmediate(late);
+    Entity& again = make("again", {0, 3, 0});
+    auto& ring = again.addComponent<SphereCollider>();
+    ring.setRadius(0.5f);
+    again.transform().setParent(&mid.transform(), false);
+    a.transform().setPosition({-20, 0, 0});
+    EXPECT_EQ(at({-20, 3, 0}), std::vector<Collider*>{&ring});
+    b.transform().setPosition({50, 0, 0});
+    mid.transform().setParent(&b.transform(), false);
+    a.transform().setPosition({-22, 0, 0});
+    EXPECT_TRUE(at({-22, 3, 0}).empty());
+    EXPECT_EQ(at({50, 3, 0}), std::vector<Collider*>{&ring});
+    world.destroyImmediate(b);
+    EXPECT_TRUE(at({50, 3, 0}).empty());
+
+    // Moved twice in a row, moved while another waits, and moved last and then destroyed before any query.
+    Entity& lone = make("lone", {60, 0, 0});
+    auto& cap = lone.addComponent<SphereCollider>();
+    cap.setRadius(0.5f);
+    lone.transform().setPosition({61, 0, 0});
+    lone.transform().setRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+    Entity& other = make("other", {70, 0, 0});
+    auto& disc = other.addComponent<SphereCollider>();
+    disc.setRadius(0.5f);
+    other.transform().setPosition({71, 0, 0});
+    EXPECT_EQ(at({61, 0, 0}), std::vector<Collider*>{&cap});
+    EXPECT_EQ(at({71, 0, 0}), std::vector<Collider*>{&disc});
+    lone.transform().setPosition({62, 0, 0});
+    world.destroyImmediate(lone);
+    EXPECT_TRUE(at({62, 0, 0}).empty());
+    a.transform().setPosition({0, 0, 0});
+    EXPECT_EQ(none, at({0, 3, 0}));
+}
+
 TEST_F(PhysicsComponents, ALongRunWithoutStepsOrQueriesStillSyncs) {
     Entity& cart = make("cart", {0, 0, 0});
     auto& box = cart.addComponent<BoxCollider>();
