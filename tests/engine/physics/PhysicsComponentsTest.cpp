@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -210,19 +211,19 @@ TEST_F(PhysicsComponents, CollidersDeepBelowAMovedEntityFollowEveryChangeOfTheTr
     EXPECT_EQ(at({-10, 1, 0}), justBall);
     EXPECT_TRUE(at({40, 1, 0}).empty());
 
-    // Switched off and on again below a moving parent.
-    leaf.setActive(false);
-    a.transform().setPosition({-12, 0, 0});
-    EXPECT_TRUE(at({-12, 1, 0}).empty());
-    leaf.setActive(true);
-    a.transform().setPosition({-14, 0, 0});
-    EXPECT_EQ(at({-14, 1, 0}), justBall);
-    ball.setEnabled(false);
-    a.transform().setPosition({-15, 0, 0});
-    EXPECT_TRUE(at({-15, 1, 0}).empty());
-    ball.setEnabled(true);
-    a.transform().setPosition({-16, 0, 0});
-    EXPECT_EQ(at({-16, 1, 0}), justBall);
+    // Switched off and on again below a moving parent, through its entity and through itself.
+    const std::function<void(bool)> switches[] = {[&](bool on) { leaf.setActive(on); },
+                                                  [&](bool on) { ball.setEnabled(on); }};
+    float x = -12;
+    for (const auto& turn : switches) {
+        turn(false);
+        a.transform().setPosition({x, 0, 0});
+        EXPECT_TRUE(at({x, 1, 0}).empty());
+        turn(true);
+        a.transform().setPosition({x - 1, 0, 0});
+        EXPECT_EQ(at({x - 1, 1, 0}), justBall);
+        x -= 2;
+    }
 
     // A collider on a child made later, and the first one destroyed.
     Entity& late = world.createEntity("late", &mid);
