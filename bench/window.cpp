@@ -193,7 +193,16 @@ struct Ui {
     ~Ui() { ImGui::DestroyContext(context); }
 };
 
-void reportAllocations(benchmark::State& state, std::size_t before) {
+// Three frames to warm up, then the timed ones; the allocations counted over those.
+template <class Frame>
+void measureFrames(benchmark::State& state, const Frame& frame) {
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+    const std::size_t before = allAllocations();
+    for (auto _ : state) {
+        frame();
+        benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
+    }
     state.counters["allocs/frame"] =
         benchmark::Counter(double(allAllocations() - before), benchmark::Counter::kAvgIterations);
 }
@@ -203,19 +212,47 @@ void BM_DrawCanvas_Ours(benchmark::State& state) {
     buildCanvas();
     Ui ui;
     app::CanvasRenderer renderer(ui.font);
-    for (int warm = 0; warm < 3; ++warm) {
+    measureFrames(state, [&] {
         ImGui::NewFrame();
         renderer.draw(*ImGui::GetBackgroundDrawList(), 1080.0f);
         ImGui::Render();
-    }
-    const std::size_t before = allAllocations();
-    for (auto _ : state) {
+    });
+    Reset::all();
+}
+
+// Ours with every element changed before each frame: each cell moved and recoloured and each label
+// rewritten, so no measured text is reused. The writes are timed too.
+void BM_DrawCanvas_Ours_EveryElementChanged(benchmark::State& state) {
+    buildCanvas();
+    Ui ui;
+    app::CanvasRenderer renderer(ui.font);
+    struct Cell {
+        UiRect* rect;
+        Image* image;
+        Text* text;
+        std::string labels[2];
+    };
+    std::vector<Cell> cells;
+    for (const auto& owned : World::get().entities())
+        if (auto* image = owned->getComponent<Image>()) {
+            auto* text = owned->transform().child(0).entity().getComponent<Text>();
+            cells.push_back(
+                {owned->getComponent<UiRect>(), image, text, {text->text() + "a", text->text() + "b"}});
+        }
+    int flip = 0;
+    const auto frame = [&] {
+        flip ^= 1;
+        const float step = flip ? 1.0f : -1.0f;
+        for (Cell& c : cells) {
+            c.rect->setPosition(c.rect->position() + glm::vec2(step, 0.0f));
+            c.image->setColor({0.2f, 0.4f, flip ? 0.8f : 0.6f, 1.0f});
+            c.text->setText(c.labels[flip]);
+        }
         ImGui::NewFrame();
         renderer.draw(*ImGui::GetBackgroundDrawList(), 1080.0f);
         ImGui::Render();
-        benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
-    }
-    reportAllocations(state, before);
+    };
+    measureFrames(state, frame);
     Reset::all();
 }
 
@@ -253,14 +290,7 @@ void BM_DrawCanvas_DirectImGui(benchmark::State& state) {
         }
         ImGui::Render();
     };
-    for (int warm = 0; warm < 3; ++warm)
-        frame();
-    const std::size_t before = allAllocations();
-    for (auto _ : state) {
-        frame();
-        benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
-    }
-    reportAllocations(state, before);
+    measureFrames(state, frame);
     Reset::all();
 }
 
@@ -277,6 +307,9 @@ BENCHMARK(BM_DrawScene_DirectGL)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_DrawCanvas_Ours)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_DrawCanvas_Ours_EveryElementChanged)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_DrawCanvas_DirectImGui)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::fastest);
 
 int main(int argc, char** argv) {

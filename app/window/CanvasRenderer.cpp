@@ -4,12 +4,14 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiOutline.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <epoxy/gl.h>
 #include <imgui.h>
 
@@ -21,6 +23,25 @@ ImU32 colourOf(glm::vec4 c) {
     return IM_COL32(b.r, b.g, b.b, b.a);
 }
 
+// Labels are short: compared eight bytes at a time, inline, rather than through a call to memcmp.
+bool sameText(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 bool hasCanvasAbove(const engine::Entity& entity) {
     for (const engine::Transform* t = entity.transform().parent(); t; t = t->parent())
         if (t->entity().getComponent<engine::Canvas>())
@@ -28,6 +49,15 @@ bool hasCanvasAbove(const engine::Entity& entity) {
     return false;
 }
 } // namespace
+
+inline std::uint32_t CanvasRenderer::Packed::of(glm::vec4 c) {
+    if (!valid || std::memcmp(&c, &colour, sizeof c) != 0) {
+        colour = c;
+        packed = colourOf(c);
+        valid = true;
+    }
+    return packed;
+}
 
 CanvasRenderer::CanvasRenderer(ImFont* font) : font_(font) {}
 
@@ -70,17 +100,29 @@ unsigned CanvasRenderer::textureOf(engine::Texture& texture, bool live) {
     return it->second.id;
 }
 
-const CanvasRenderer::Part* CanvasRenderer::visit(const engine::Entity& entity) {
+inline CanvasRenderer::Visit CanvasRenderer::visit(const engine::Entity& entity) {
+    if (cursor_ < visits_.size()) {
+        const Visit& v = visits_[cursor_];
+        const auto& components = entity.components();
+        if (v.entity == entity.id() && v.count == components.size()) {
+            const Part* seen = parts_.data() + v.first;
+            std::size_t i = 0;
+            while (i < v.count && seen[i].id == components[i]->id())
+                ++i;
+            if (i == v.count) {
+                ++cursor_;
+                return v;
+            }
+        }
+    }
+    return describe(entity);
+}
+
+CanvasRenderer::Visit CanvasRenderer::describe(const engine::Entity& entity) {
     if (cursor_ == visits_.size())
         visits_.emplace_back();
     Visit& v = visits_[cursor_++];
     const auto& components = entity.components();
-    bool same = v.entity == entity.id() && v.count == components.size();
-    const Part* seen = parts_.data() + v.first;
-    for (std::size_t i = 0; same && i < components.size(); ++i)
-        same = seen[i].id == components[i]->id();
-    if (same)
-        return seen;
     v.entity = entity.id();
     if (v.count != components.size()) {
         unusedParts_ += v.count;
@@ -88,7 +130,9 @@ const CanvasRenderer::Part* CanvasRenderer::visit(const engine::Entity& entity) 
         v.count = std::uint32_t(components.size());
         parts_.resize(parts_.size() + components.size());
     }
-    for (std::size_t i = 0; i < components.size(); ++i) {
+    v.canvas = v.rect = v.group = none;
+    v.draws = false;
+    for (std::uint32_t i = 0; i < v.count; ++i) {
         const engine::Component* c = components[i].get();
         Kind kind = Kind::Other;
         if (dynamic_cast<const engine::Canvas*>(c))
@@ -103,14 +147,33 @@ const CanvasRenderer::Part* CanvasRenderer::visit(const engine::Entity& entity) 
             kind = Kind::Text;
         else if (dynamic_cast<const engine::UiOutline*>(c))
             kind = Kind::Outline;
+        else if (dynamic_cast<const engine::LayoutGroup*>(c))
+            kind = Kind::Group;
         std::uint32_t text = 0;
         if (kind == Kind::Text) {
             text = std::uint32_t(texts_.size());
             texts_.emplace_back();
         }
-        parts_[v.first + i] = {c->id(), kind, text};
+        parts_[v.first + i] = {c->id(), kind, text, {}};
+        std::uint32_t* firstOfKind = kind == Kind::Canvas  ? &v.canvas
+                                     : kind == Kind::Rect  ? &v.rect
+                                     : kind == Kind::Group ? &v.group
+                                                           : nullptr;
+        if (firstOfKind && *firstOfKind == none)
+            *firstOfKind = i;
+        v.draws = v.draws || drawn(kind);
     }
-    return parts_.data() + v.first;
+    return v;
+}
+
+const engine::Component* CanvasRenderer::firstLive(const engine::Entity& entity, const Visit& v,
+                                                   std::uint32_t from) const {
+    const auto& components = entity.components();
+    const Part* parts = parts_.data() + v.first;
+    for (std::uint32_t i = from; i < v.count; ++i)
+        if (parts[i].kind == parts[from].kind && !components[i]->isDestroying())
+            return components[i].get();
+    return nullptr;
 }
 
 void CanvasRenderer::draw(ImDrawList& list, float screenHeight) {
@@ -132,33 +195,46 @@ void CanvasRenderer::draw(ImDrawList& list, float screenHeight) {
         for (std::size_t j = i; j > 0 && canvases_[j - 1]->sortOrder() > canvases_[j]->sortOrder(); --j)
             std::swap(canvases_[j - 1], canvases_[j]);
     for (const engine::Canvas* c : canvases_)
-        drawTree(list, c->entity(), nullptr);
+        drawTree(list, c->entity(), visit(c->entity()), engine::UiRect::canvasFrame(*c));
 }
 
-void CanvasRenderer::drawTree(ImDrawList& list, const engine::Entity& entity,
-                              const engine::UiRect::Frame* parent) {
-    const Part* parts = visit(entity);
-    const auto& components = entity.components();
-    // Laid out as the raycaster lays it out: a canvas over the whole screen, else inside the parent.
-    const engine::Canvas* canvas = nullptr;
-    const engine::UiRect* rect = nullptr;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        if (!canvas && parts[i].kind == Kind::Canvas)
-            canvas = static_cast<const engine::Canvas*>(components[i].get());
-        if (!rect && parts[i].kind == Kind::Rect)
-            rect = static_cast<const engine::UiRect*>(components[i].get());
-    }
-    const engine::UiRect::Frame frame = canvas || !parent ? engine::UiRect::canvasFrame(*canvas)
-                                                          : engine::UiRect::childFrame(*parent, entity, rect);
-    drawEntity(list, entity, parts, frame);
-    for (const engine::Transform* child : entity.transform().children()) {
+void CanvasRenderer::drawTree(ImDrawList& list, const engine::Entity& entity, const Visit& v,
+                              const engine::UiRect::Frame& frame) {
+    if (v.draws)
+        drawEntity(list, entity, parts_.data() + v.first, frame);
+    const auto& children = entity.transform().children();
+    if (children.empty())
+        return;
+    // The children are laid out here, where the walk over them counts the slots of a layout group as
+    // LayoutGroup::placementOf does: the first group not being destroyed, when enabled.
+    const auto* group =
+        v.group == none ? nullptr : static_cast<const engine::LayoutGroup*>(firstLive(entity, v, v.group));
+    if (group && !group->enabled())
+        group = nullptr;
+    std::size_t slot = 0;
+    for (const engine::Transform* child : children) {
         const engine::Entity& e = child->entity();
-        if (e.activeInHierarchy() && !e.isDestroying())
-            drawTree(list, e, &frame);
+        if (!e.activeInHierarchy() || e.isDestroying())
+            continue;
+        const Visit cv = visit(e);
+        const auto& components = e.components();
+        // Laid out as the raycaster lays it out: a nested canvas over the whole screen, else inside this
+        // frame by its first UiRect; it takes a slot when it has a UiRect not being destroyed.
+        const auto* rect =
+            cv.rect == none ? nullptr : static_cast<const engine::UiRect*>(components[cv.rect].get());
+        const bool inGroup = group && rect && firstLive(e, cv, cv.rect);
+        if (cv.canvas != none)
+            drawTree(list, e, cv,
+                     engine::UiRect::canvasFrame(
+                         *static_cast<const engine::Canvas*>(components[cv.canvas].get())));
+        else
+            drawTree(list, e, cv,
+                     engine::UiRect::childFrame(frame, e, rect, inGroup ? group : nullptr, slot));
+        slot += inGroup ? 1 : 0;
     }
 }
 
-void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, const Part* parts,
+void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, Part* parts,
                                 const engine::UiRect::Frame& frame) {
     const engine::UiBox& box = frame.box;
     const ImVec2 topLeft{box.min.x, screenHeight_ - box.max.y};
@@ -167,7 +243,7 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
     for (std::size_t i = 0; i < components.size(); ++i) {
         const engine::Component* c = components[i].get();
         // The walk reaches only entities active in the hierarchy: enabled is enough.
-        if (parts[i].kind == Kind::Other || !c->enabled() || c->isDestroying())
+        if (!drawn(parts[i].kind) || !c->enabled() || c->isDestroying())
             continue;
         switch (parts[i].kind) {
         case Kind::Outline: {
@@ -176,7 +252,7 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
             const float thickness = std::max(1.0f, std::max(d.x, d.y));
             list.AddRect(ImVec2{topLeft.x - thickness * 0.5f, topLeft.y - thickness * 0.5f},
                          ImVec2{bottomRight.x + thickness * 0.5f, bottomRight.y + thickness * 0.5f},
-                         colourOf(outline->color()), 0.0f, 0, thickness);
+                         parts[i].colour.of(outline->color()), 0.0f, 0, thickness);
             break;
         }
         case Kind::Image: {
@@ -185,7 +261,7 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
             if (fill <= 0.0f)
                 break;
             const ImVec2 end{topLeft.x + (bottomRight.x - topLeft.x) * fill, bottomRight.y};
-            const ImU32 tint = colourOf(image->color());
+            const ImU32 tint = parts[i].colour.of(image->color());
             engine::Texture* texture = image->sprite().texture();
             if (!texture && !image->sprite().path().empty())
                 reportMissing(image->sprite().path().path);
@@ -200,7 +276,8 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
             const auto* raw = static_cast<const engine::RawImage*>(c);
             if (engine::Texture* texture = raw->texture())
                 list.AddImage(reinterpret_cast<ImTextureID>(std::uintptr_t(textureOf(*texture, true))),
-                              topLeft, bottomRight, ImVec2{0, 0}, ImVec2{1, 1}, colourOf(raw->color()));
+                              topLeft, bottomRight, ImVec2{0, 0}, ImVec2{1, 1},
+                              parts[i].colour.of(raw->color()));
             break;
         }
         case Kind::Text: {
@@ -212,7 +289,7 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
             const char* begin = s.data();
             const char* end = begin + s.size();
             Measured& measured = texts_[parts[i].text];
-            if (measured.size != size || measured.text != s) {
+            if (measured.size != size || !sameText(measured.text, s)) {
                 const ImVec2 e = font_->CalcTextSizeA(size, 1e9f, 0.0f, begin, end);
                 measured.text.assign(s);
                 measured.size = size;
@@ -225,12 +302,10 @@ void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, 
             else if (text->alignment() == engine::TextAlignment::Right)
                 x = bottomRight.x - extent.x;
             const ImVec2 at{x, (topLeft.y + bottomRight.y - extent.y) * 0.5f};
-            list.AddText(font_, size, at, colourOf(text->color()), begin, end);
+            list.AddText(font_, size, at, parts[i].colour.of(text->color()), begin, end);
             break;
         }
-        case Kind::Other:
-        case Kind::Canvas:
-        case Kind::Rect:
+        default:
             break;
         }
     }

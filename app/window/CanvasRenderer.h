@@ -44,11 +44,23 @@ private:
     // than the drawing, so the walk keeps, in visiting order, each entity's components and their kinds,
     // and tests again only where an entity or its components are not the ones it saw there last frame.
     // The kinds of all visits sit in one array, in visiting order, so the walk reads them as a stream.
-    enum class Kind : unsigned char { Other, Canvas, Rect, Image, RawImage, Text, Outline };
+    enum class Kind : unsigned char { Other, Canvas, Rect, Image, RawImage, Text, Outline, Group };
+    static constexpr bool drawn(Kind kind) {
+        return kind == Kind::Image || kind == Kind::RawImage || kind == Kind::Text || kind == Kind::Outline;
+    }
+    // A colour as last packed for the draw list: packing costs more than the compare that finds the
+    // same bits again.
+    struct Packed {
+        glm::vec4 colour{0.0f};
+        std::uint32_t packed = 0;
+        bool valid = false;
+        std::uint32_t of(glm::vec4 c);
+    };
     struct Part {
         engine::ObjectId id;
         Kind kind = Kind::Other;
         std::uint32_t text = 0; // texts: into texts_
+        Packed colour;          // drawn kinds: their colour
     };
     // A text as last measured: measuring costs more than the compare that finds it unchanged.
     struct Measured {
@@ -56,21 +68,34 @@ private:
         float size = -1.0f;
         glm::vec2 extent{0.0f};
     };
+    static constexpr std::uint32_t none = ~0u;
+    // An entity's visit: its parts, and where among them the first of each kind the layout asks for is
+    // (none when there is none), so the walk looks for them only in what changed.
     struct Visit {
         engine::ObjectId entity;
         std::uint32_t first = 0; // into parts_
         std::uint32_t count = 0;
+        std::uint32_t canvas = none, rect = none, group = none;
+        bool draws = false; // a part is an image, raw image, text or outline
     };
     // This frame's visit of `entity`, its parts described again when they are not the ones seen last.
-    const Part* visit(const engine::Entity& entity);
+    // The copy stays valid; its parts only until the next visit.
+    Visit visit(const engine::Entity& entity);
+    // The visit when the parts are not the ones seen last (or the walk goes further than last frame): kept
+    // out of the visit, which finds them unchanged nearly always.
+    [[gnu::noinline]] Visit describe(const engine::Entity& entity);
+    // The first component from part `from` on that is of its kind and not being destroyed, or nullptr.
+    const engine::Component* firstLive(const engine::Entity& entity, const Visit& v,
+                                       std::uint32_t from) const;
 
     struct GlTexture {
         std::weak_ptr<engine::Texture> source;
         unsigned id = 0;
     };
-    // `parent`: the frame of the parent element; nullptr for a canvas at the root.
-    void drawTree(ImDrawList& list, const engine::Entity& entity, const engine::UiRect::Frame* parent);
-    void drawEntity(ImDrawList& list, const engine::Entity& entity, const Part* parts,
+    // `entity`, visited as `v`, laid out in `frame`; then its children.
+    void drawTree(ImDrawList& list, const engine::Entity& entity, const Visit& v,
+                  const engine::UiRect::Frame& frame);
+    void drawEntity(ImDrawList& list, const engine::Entity& entity, Part* parts,
                     const engine::UiRect::Frame& frame);
     // The GL texture showing `texture`, uploaded on first use (and every frame when `live`).
     unsigned textureOf(engine::Texture& texture, bool live);

@@ -40,11 +40,10 @@ public:
     // The cell of `child` when its parent carries an enabled group and it takes a slot; nullopt otherwise.
     // `parentSize` is the parent's rectangle. [Units: canvas px]
     static std::optional<Placement> placementOf(const Entity& child, glm::vec2 parentSize);
+    // The cell of the child taking slot `index` (from 0, in child order among those that take one).
+    Placement cell(std::size_t index, glm::vec2 parentSize) const;
 
     static void registerType();
-
-private:
-    Placement cell(std::size_t index, glm::vec2 parentSize) const;
 };
 
 } // namespace engine

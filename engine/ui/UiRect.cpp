@@ -30,14 +30,7 @@ UiRect::Frame UiRect::childFrame(const Frame& parent, const Entity& child) {
 UiRect::Frame UiRect::childFrame(const Frame& parent, const Entity& child, const UiRect* rect) {
     if (!rect)
         return parent;
-    const LayoutGroup::Placement at = rect->placement(parent);
-    const glm::vec3 local = child.transform().localScale();
-    const glm::vec2 scale = parent.scale * glm::vec2(local.x, local.y);
-    const glm::vec2 anchorPoint = parent.box.min + at.anchor * parent.box.size();
-    const glm::vec2 pivotPoint = anchorPoint + at.position * parent.scale;
-    const glm::vec2 size = glm::abs(at.size * scale);
-    const glm::vec2 min = pivotPoint - at.pivot * size;
-    return {{min, min + size}, scale};
+    return placed(parent, child, rect->placement(parent));
 }
 
 std::optional<UiRect::Frame> UiRect::frameOf(const Entity& entity) {
@@ -68,9 +61,7 @@ std::optional<UiBox> UiRect::screenBox() const {
 }
 
 LayoutGroup::Placement UiRect::placement(const Frame& parent) const {
-    const glm::vec2 parentSize{parent.scale.x != 0 ? parent.box.size().x / std::abs(parent.scale.x) : 0.0f,
-                               parent.scale.y != 0 ? parent.box.size().y / std::abs(parent.scale.y) : 0.0f};
-    if (auto laidOut = LayoutGroup::placementOf(entity(), parentSize))
+    if (auto laidOut = LayoutGroup::placementOf(entity(), parent.innerSize()))
         return *laidOut;
     return {anchor_, pivot_, position_, size_};
 }

@@ -25,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -180,6 +181,22 @@ protected:
                 return centre;
         }
         return std::nullopt;
+    }
+
+    // A canvas at the root, and an element under `parent` whose centre is `at` from the parent's
+    // bottom-left corner. [Units: canvas px]
+    static engine::Entity& canvasAtTheRoot() {
+        engine::Entity& canvas = engine::World::get().createEntity("Canvas");
+        canvas.addComponent<engine::Canvas>();
+        return canvas;
+    }
+    static engine::UiRect& element(engine::Entity& parent, const std::string& name, glm::vec2 at,
+                                   glm::vec2 size) {
+        auto& rect = engine::World::get().createEntity(name, &parent).addComponent<engine::UiRect>();
+        rect.setAnchor({0, 0});
+        rect.setPosition(at);
+        rect.setSize(size);
+        return rect;
     }
 
     static std::vector<std::string> linesFrom(std::size_t from) {
@@ -539,6 +556,150 @@ TEST_F(Window, TextsSitLeftCentredOrRightInTheirBoxAsTheyAsk) {
     const glm::vec2 smaller = spanOf(1).second;
     EXPECT_LT(smaller.y - smaller.x, (longer.y - longer.x) * 0.75f);
     EXPECT_NEAR((smaller.x + smaller.y) * 0.5f, box.centre().x, 3.0f);
+}
+
+TEST_F(Window, AColourFillOrComponentChangedShowsInTheNextFrame) {
+    open(640, 360);
+    engine::World& world = engine::World::get();
+    auto& rect = element(canvasAtTheRoot(), "Box", {960, 540}, {1500, 600});
+    engine::Entity& box = rect.entity();
+    const glm::vec4 blue{0.1f, 0.2f, 0.9f, 1.0f}, green{0.1f, 0.8f, 0.2f, 1.0f}, red{0.9f, 0.1f, 0.1f, 1.0f};
+    auto* image = &box.addComponent<engine::Image>();
+    image->setColor(blue);
+    auto& label = world.createEntity("Label", &box).addComponent<engine::Text>();
+    label.setText("Label");
+    label.setFontSize(120);
+    label.setColor({1.0f, 1.0f, 1.0f, 1.0f});
+
+    const engine::UiBox at = *rect.screenBox();
+    const auto pixel = [&](float x) {
+        return glm::vec3(session->window().pixel(int(at.min.x + x * at.size().x), int(at.min.y + 5)));
+    };
+    // How many pixels along the label's middle row are near `colour`.
+    const auto labelPixels = [&](glm::vec3 colour) {
+        int count = 0;
+        for (int x = int(at.min.x); x < int(at.max.x); ++x)
+            count += near(glm::vec3(session->window().pixel(x, int(at.centre().y))), colour, 0.1f);
+        return count;
+    };
+    session->present();
+    EXPECT_TRUE(near(pixel(0.1f), glm::vec3(blue), 0.02f));
+    EXPECT_GT(labelPixels(glm::vec3(1.0f)), 3);
+
+    image->setColor(green);
+    label.setColor(red);
+    session->present();
+    EXPECT_TRUE(near(pixel(0.1f), glm::vec3(green), 0.02f));
+    EXPECT_EQ(labelPixels(glm::vec3(1.0f)), 0);
+    EXPECT_GT(labelPixels(glm::vec3(red)), 3);
+
+    image->setFillAmount(0.5f);
+    session->present();
+    EXPECT_TRUE(near(pixel(0.1f), glm::vec3(green), 0.02f));
+    EXPECT_FALSE(near(pixel(0.9f), glm::vec3(green), 0.1f));
+
+    image->setEnabled(false);
+    session->present();
+    EXPECT_FALSE(near(pixel(0.1f), glm::vec3(green), 0.1f));
+
+    // Another image in the place of the one destroyed, in the colour the first had at first.
+    world.destroy(*image);
+    image = &box.addComponent<engine::Image>();
+    image->setColor(blue);
+    session->present();
+    EXPECT_TRUE(near(pixel(0.9f), glm::vec3(blue), 0.02f));
+    frames(1);
+    EXPECT_TRUE(near(pixel(0.9f), glm::vec3(blue), 0.02f));
+    image->setColor(green);
+    session->present();
+    EXPECT_TRUE(near(pixel(0.9f), glm::vec3(green), 0.02f));
+}
+
+TEST_F(Window, ALayoutGroupsCellsAreDrawnWhereTheRaycasterPutsThemAfterEveryChange) {
+    open(640, 360);
+    engine::World& world = engine::World::get();
+    engine::Entity& grid = element(canvasAtTheRoot(), "Grid", {960, 540}, {1800, 960}).entity();
+    auto& group = grid.addComponent<engine::LayoutGroup>();
+    group.columns = 3;
+    group.cellSize = {400, 300};
+    group.spacing = {50, 50};
+    // Without a UiRect it fills the grid and takes no cell; the cells draw over it.
+    grid.addComponent<engine::Image>();
+    world.createEntity("Backdrop", &grid).addComponent<engine::Image>().setColor({0.1f, 0.1f, 0.1f, 1.0f});
+    const glm::vec4 colours[] = {{0.9f, 0.1f, 0.1f, 1.0f},
+                                 {0.1f, 0.9f, 0.1f, 1.0f},
+                                 {0.1f, 0.1f, 0.9f, 1.0f},
+                                 {0.9f, 0.9f, 0.1f, 1.0f},
+                                 {0.1f, 0.9f, 0.9f, 1.0f}};
+    std::vector<engine::Entity*> cells;
+    for (int i = 0; i < 5; ++i) {
+        // Its own place, used while the group is off: a row along the bottom.
+        engine::Entity& cell =
+            element(grid, "Cell" + std::to_string(i), {150.0f + 330.0f * float(i), 150.0f}, {200, 200})
+                .entity();
+        cell.addComponent<engine::Image>().setColor(colours[i]);
+        cells.push_back(&cell);
+    }
+    grid.getComponent<engine::Image>()->setColor({0.5f, 0.5f, 0.5f, 1.0f});
+
+    // Each cell that shows is drawn in its own colour at the centre the raycaster's layout gives it.
+    const auto expectCellsWhereTheLayoutPutsThem = [&](const char* step) {
+        SCOPED_TRACE(step);
+        session->present();
+        int shown = 0;
+        for (int i = 0; i < 5; ++i) {
+            const engine::Entity& cell = *cells[std::size_t(i)];
+            if (!cell.activeInHierarchy() || !cell.getComponent<engine::UiRect>())
+                continue;
+            ++shown;
+            const glm::vec2 c = *engine::UiRect::screenCentreOf(cell.path());
+            const glm::vec3 pixel = session->window().pixel(int(c.x), int(c.y));
+            EXPECT_TRUE(near(pixel, glm::vec3(colours[i]), 0.02f))
+                << cell.name() << " at " << c.x << "," << c.y << ": " << pixel.r << " " << pixel.g << " "
+                << pixel.b;
+        }
+        EXPECT_GT(shown, 0);
+    };
+    expectCellsWhereTheLayoutPutsThem("first frame");
+    const glm::vec2 firstOfCell2 = *engine::UiRect::screenCentreOf("Canvas/Grid/Cell2");
+
+    cells[1]->setActive(false);
+    expectCellsWhereTheLayoutPutsThem("a cell switched off");
+    // The cells after it moved up one slot.
+    EXPECT_NE(*engine::UiRect::screenCentreOf("Canvas/Grid/Cell2"), firstOfCell2);
+
+    group.cellSize = {500, 250};
+    group.columns = 2;
+    expectCellsWhereTheLayoutPutsThem("the group's fields written directly");
+
+    // A UiRect being destroyed takes no slot at once: the next cell moves into the place it left.
+    const glm::vec2 cell4 = *engine::UiRect::screenCentreOf("Canvas/Grid/Cell4");
+    world.destroy(*cells[3]->getComponent<engine::UiRect>());
+    expectCellsWhereTheLayoutPutsThem("a cell's UiRect being destroyed");
+    EXPECT_NE(*engine::UiRect::screenCentreOf("Canvas/Grid/Cell4"), cell4);
+    // Gone at the end of the frame, the cell fills the grid and would hide those before it.
+    frames(1);
+    cells[3]->setActive(false);
+    expectCellsWhereTheLayoutPutsThem("a cell's UiRect destroyed");
+
+    cells[0]->transform().setParent(nullptr, false);
+    cells[0]->transform().setParent(&grid.transform(), false);
+    expectCellsWhereTheLayoutPutsThem("the first cell moved to the end");
+
+    group.setEnabled(false);
+    expectCellsWhereTheLayoutPutsThem("the group switched off");
+    group.setEnabled(true);
+    cells[1]->setActive(true);
+    expectCellsWhereTheLayoutPutsThem("the group and the cell back on");
+
+    // The group being destroyed lays nothing out; a second group after it takes over.
+    auto& second = grid.addComponent<engine::LayoutGroup>();
+    second.layout = engine::LayoutKind::Row;
+    second.cellSize = {300, 300};
+    world.destroy(group);
+    expectCellsWhereTheLayoutPutsThem("a second group under the one being destroyed");
+    frames(1);
+    expectCellsWhereTheLayoutPutsThem("the first group gone");
 }
 
 // SDL's disk driver writes what the device would play to a file, at the speed of the clock.
