@@ -32,7 +32,7 @@ std::string pathOf(const engine::Entity& entity) {
     return path;
 }
 
-ImU32 colourOf(glm::vec4 c) {
+ImU32 overlayColour(glm::vec4 c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 } // namespace
@@ -86,7 +86,7 @@ void DebugOverlay::gizmos(const engine::Camera& camera) {
                     points[count++] = ImVec2(p.position.x, height - p.position.y);
             }
             if (count == segments)
-                list->AddPolyline(points, count, colourOf(s.colour), ImDrawFlags_Closed, 1.5f);
+                list->AddPolyline(points, count, overlayColour(s.colour), ImDrawFlags_Closed, 1.5f);
         }
     }
     GizmoRecorder::clear();

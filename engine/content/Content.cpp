@@ -18,22 +18,22 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-struct State {
+struct ContentState {
     fs::path root = STEALTH_DEFAULT_CONTENT_DIR;
     std::map<std::string, std::shared_ptr<const Value>, std::less<>> templates;
     std::map<std::string, std::string, std::less<>> templateTexts;
     // Templates being read, outermost first: a template met again while it is read is a cycle.
     std::vector<std::string> chain;
 };
-State& state() {
-    static State s;
+ContentState& contentState() {
+    static ContentState s;
     return s;
 }
 std::vector<Content::Checker>& checkers() {
     static std::vector<Content::Checker> list;
     return list;
 }
-const bool registered = (Reset::add([] { state() = State{}; }), true);
+const bool contentRegistered = (Reset::add([] { contentState() = ContentState{}; }), true);
 
 const char* const objectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                   "scale", "components", "children", "template", "at"};
@@ -140,7 +140,7 @@ public:
                 error(*t, std::move(problem));
                 return nullptr;
             }
-            const std::vector<std::string>& chain = state().chain;
+            const std::vector<std::string>& chain = contentState().chain;
             if (std::string key = templateKey(path);
                 std::find(chain.begin(), chain.end(), key) != chain.end()) {
                 error(*t, fmt::format("template cycle: {}", cycleText(chain, key)));
@@ -561,7 +561,7 @@ private:
 };
 
 fs::path resolveFile(const fs::path& file) {
-    return file.is_absolute() ? file : state().root / file;
+    return file.is_absolute() ? file : contentState().root / file;
 }
 
 // With `dry`, everything is removed again before the batch closes, so no hook of the content runs.
@@ -591,18 +591,18 @@ Content::Result loadObjects(const fs::path& file, const std::string& text, const
 } // namespace
 
 void Content::setRoot(fs::path root) {
-    (void)registered;
-    state().root = std::move(root);
-    state().templates.clear();
-    state().templateTexts.clear();
+    (void)contentRegistered;
+    contentState().root = std::move(root);
+    contentState().templates.clear();
+    contentState().templateTexts.clear();
 }
 
 const fs::path& Content::root() {
-    return state().root;
+    return contentState().root;
 }
 
 fs::path Content::resourceFile(std::string_view resourcePath, std::string_view extension) {
-    return state().root / (std::string(resourcePath) + std::string(extension));
+    return contentState().root / (std::string(resourcePath) + std::string(extension));
 }
 
 bool Content::exists(std::string_view resourcePath, std::string_view extension) {
@@ -612,7 +612,7 @@ bool Content::exists(std::string_view resourcePath, std::string_view extension) 
 
 std::string Content::displayName(const fs::path& file) {
     std::error_code ec;
-    fs::path rel = fs::relative(file, state().root, ec);
+    fs::path rel = fs::relative(file, contentState().root, ec);
     if (!ec && !rel.empty() && !rel.native().starts_with(".."))
         return rel.generic_string();
     return file.generic_string();
@@ -680,7 +680,7 @@ Content::Result instantiateImpl(std::string_view path, Entity* parent, bool dry,
         return Result{{}, {{std::string(path), "", 0, 0, std::move(problem)}}};
     const std::string key = templateKey(path);
     const std::string_view resourcePath = key;
-    State& s = state();
+    ContentState& s = contentState();
     auto it = s.templates.find(resourcePath);
     fs::path file = Content::resourceFile(resourcePath);
     if (it == s.templates.end()) {
@@ -739,10 +739,10 @@ ContentFaults Content::validateObjects(const fs::path& file) {
         return faults;
     if (doc->member("template")) {
         std::error_code ec;
-        fs::path rel = fs::relative(full, state().root, ec);
+        fs::path rel = fs::relative(full, contentState().root, ec);
         std::string resource = rel.replace_extension().generic_string();
-        state().templates.erase(resource);
-        state().templateTexts.erase(resource);
+        contentState().templates.erase(resource);
+        contentState().templateTexts.erase(resource);
         return instantiateImpl(resource, nullptr, true, 1).faults;
     }
     return loadSceneImpl(full, true).faults;
@@ -754,7 +754,7 @@ void Content::addChecker(Checker checker) {
 
 ContentFaults Content::validateAll(const fs::path& path) {
     ContentFaults faults;
-    fs::path start = path.empty() ? state().root : resolveFile(path);
+    fs::path start = path.empty() ? contentState().root : resolveFile(path);
     std::vector<fs::path> files;
     std::error_code ec;
     if (fs::is_directory(start, ec)) {
@@ -770,7 +770,7 @@ ContentFaults Content::validateAll(const fs::path& path) {
         return faults;
     }
     for (const fs::path& file : files) {
-        fs::path rel = fs::relative(file, state().root, ec);
+        fs::path rel = fs::relative(file, contentState().root, ec);
         if (rel == "build.json") {
             for (auto& f : Scenes::loadBuildList())
                 faults.push_back(std::move(f));

@@ -6,11 +6,11 @@
 namespace engine {
 
 namespace {
-const bool registered = (Reset::add([] { DataAssets::clear(); }), true);
+const bool dataAssetRegistered = (Reset::add([] { DataAssets::clear(); }), true);
 } // namespace
 
 std::map<DataAssets::Key, std::shared_ptr<void>>& DataAssets::cache() {
-    (void)registered;
+    (void)dataAssetRegistered;
     static std::map<Key, std::shared_ptr<void>> assets;
     return assets;
 }

@@ -15,18 +15,18 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-struct State {
+struct ScenesState {
     std::vector<std::string> files;
     std::string startup;
     bool listLoaded = false;
     std::vector<std::shared_ptr<SceneLoad>> pending;
     int active = -1;
 };
-State& state() {
-    static State s;
+ScenesState& scenesState() {
+    static ScenesState s;
     return s;
 }
-const bool registered = (Reset::add([] { state() = State{}; }), true);
+const bool scenesRegistered = (Reset::add([] { scenesState() = ScenesState{}; }), true);
 
 std::vector<Scenes::LoadStep>& loadSteps() {
     static std::vector<Scenes::LoadStep> steps;
@@ -34,15 +34,15 @@ std::vector<Scenes::LoadStep>& loadSteps() {
 }
 
 void ensureList() {
-    if (!state().listLoaded)
+    if (!scenesState().listLoaded)
         for (const auto& f : Scenes::loadBuildList())
             Log::error(f.text());
 }
 } // namespace
 
 ContentFaults Scenes::loadBuildList() {
-    (void)registered;
-    State& s = state();
+    (void)scenesRegistered;
+    ScenesState& s = scenesState();
     s.files.clear();
     s.startup.clear();
     s.listLoaded = true;
@@ -88,9 +88,9 @@ ContentFaults Scenes::loadBuildList() {
 
 std::optional<fs::path> Scenes::startupFile() {
     ensureList();
-    if (state().startup.empty())
+    if (scenesState().startup.empty())
         return std::nullopt;
-    return fs::path(state().startup);
+    return fs::path(scenesState().startup);
 }
 
 bool Scenes::loadFirst() {
@@ -108,12 +108,12 @@ bool Scenes::loadFirst() {
 
 int Scenes::count() {
     ensureList();
-    return int(state().files.size());
+    return int(scenesState().files.size());
 }
 
 std::optional<fs::path> Scenes::file(int buildIndex) {
     ensureList();
-    const auto& files = state().files;
+    const auto& files = scenesState().files;
     if (buildIndex < 0 || buildIndex >= int(files.size()) || files[std::size_t(buildIndex)].empty())
         return std::nullopt;
     return fs::path(files[std::size_t(buildIndex)]);
@@ -148,13 +148,13 @@ bool Scenes::complete(int index) {
     bool ok = true;
     for (const auto& step : loadSteps())
         ok = step(index, f->generic_string()) && ok;
-    state().active = index;
+    scenesState().active = index;
     Trace::record("scene", fmt::format("loaded {} {}", index, f->generic_string()));
     return ok;
 }
 
 void Scenes::pump() {
-    State& s = state();
+    ScenesState& s = scenesState();
     if (s.pending.empty())
         return;
     auto pending = s.pending;
@@ -183,7 +183,7 @@ std::shared_ptr<SceneLoad> Scenes::loadAsync(int buildIndex) {
         load->failed_ = true;
         return load;
     }
-    state().pending.push_back(load);
+    scenesState().pending.push_back(load);
     return load;
 }
 
@@ -194,7 +194,7 @@ bool Scenes::loadNow(int buildIndex) {
 }
 
 int Scenes::activeIndex() {
-    return state().active;
+    return scenesState().active;
 }
 
 void Scenes::addLoadStep(LoadStep step) {

@@ -16,7 +16,7 @@ std::map<std::string, std::shared_ptr<const std::string>>& cache() {
     static std::map<std::string, std::shared_ptr<const std::string>> texts;
     return texts;
 }
-const bool registered = (Reset::add([] { cache().clear(); }), true);
+const bool textAssetRegistered = (Reset::add([] { cache().clear(); }), true);
 } // namespace
 
 const std::string& TextAsset::text() const {
@@ -25,7 +25,7 @@ const std::string& TextAsset::text() const {
 }
 
 std::shared_ptr<const std::string> TextAsset::load(const std::string& path, std::string* why) {
-    (void)registered;
+    (void)textAssetRegistered;
     if (auto it = cache().find(path); it != cache().end())
         return it->second;
     const std::filesystem::path file = Content::resourceFile(path, "");

@@ -8,18 +8,18 @@
 namespace engine {
 
 namespace {
-struct State {
+struct LogState {
     std::vector<Log::Line> lines;
     bool echo = false;
 };
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+LogState logState;
+const bool logRegistered = (Reset::add([] { logState = LogState{}; }), true);
 
 void write(bool error, std::string_view text) {
-    (void)registered;
-    state.lines.push_back({error, std::string(text)});
+    (void)logRegistered;
+    logState.lines.push_back({error, std::string(text)});
     Trace::record(error ? "error" : "log", text);
-    if (state.echo && error)
+    if (logState.echo && error)
         std::fprintf(stderr, "error: %.*s\n", int(text.size()), text.data());
 }
 } // namespace
@@ -31,11 +31,11 @@ void Log::error(std::string_view text) {
     write(true, text);
 }
 const std::vector<Log::Line>& Log::lines() {
-    return state.lines;
+    return logState.lines;
 }
 
 bool Log::contains(std::string_view text) {
-    for (const auto& line : state.lines)
+    for (const auto& line : logState.lines)
         if (line.text == text)
             return true;
     return false;
@@ -43,16 +43,16 @@ bool Log::contains(std::string_view text) {
 
 std::size_t Log::errorCount() {
     std::size_t n = 0;
-    for (const auto& line : state.lines)
+    for (const auto& line : logState.lines)
         n += line.error ? 1 : 0;
     return n;
 }
 
 void Log::clear() {
-    state.lines.clear();
+    logState.lines.clear();
 }
 void Log::echoToStderr(bool on) {
-    state.echo = on;
+    logState.echo = on;
 }
 
 } // namespace engine

@@ -8,37 +8,37 @@ namespace engine {
 
 namespace {
 constexpr std::uint64_t defaultSeed = 1;
-struct State {
+struct RandomState {
     std::uint64_t seed = defaultSeed;
     std::mt19937_64 engine{defaultSeed};
 };
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+RandomState randomState;
+const bool randomRegistered = (Reset::add([] { randomState = RandomState{}; }), true);
 
 // Uniform draws from raw bits: the standard distributions differ between library versions.
 double unit() {
-    return double(state.engine() >> 11) * (1.0 / 9007199254740992.0);
+    return double(randomState.engine() >> 11) * (1.0 / 9007199254740992.0);
 }
 } // namespace
 
 void Random::seed(std::uint64_t seed) {
-    (void)registered;
-    state.seed = seed;
-    state.engine.seed(seed);
+    (void)randomRegistered;
+    randomState.seed = seed;
+    randomState.engine.seed(seed);
 }
 
 std::uint64_t Random::currentSeed() {
-    return state.seed;
+    return randomState.seed;
 }
 std::uint64_t Random::next() {
-    return state.engine();
+    return randomState.engine();
 }
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive)
         return minInclusive;
     auto span = std::uint64_t(std::int64_t(maxExclusive) - minInclusive);
-    return int(minInclusive + std::int64_t(state.engine() % span));
+    return int(minInclusive + std::int64_t(randomState.engine() % span));
 }
 
 float Random::range(float minInclusive, float maxInclusive) {

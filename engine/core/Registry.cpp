@@ -10,14 +10,14 @@
 namespace engine {
 
 namespace {
-struct State {
+struct RegistryState {
     std::vector<std::unique_ptr<ComponentInfo>> infos;
     std::map<std::string, ComponentInfo*, std::less<>> byName;
     std::map<std::type_index, ComponentInfo*> byType;
 };
 // Registrations are program wiring and survive resets.
-State& state() {
-    static State s;
+RegistryState& registryState() {
+    static RegistryState s;
     return s;
 }
 
@@ -100,7 +100,7 @@ const OperationInfo* ComponentInfo::operation(std::string_view operationName) co
 }
 
 ComponentInfo& Registry::insert(std::string name, std::type_index type) {
-    State& s = state();
+    RegistryState& s = registryState();
     ENGINE_ASSERT(!s.byName.contains(name), "a component type name is registered twice");
     auto info = std::make_unique<ComponentInfo>();
     info->name = std::move(name);
@@ -113,13 +113,13 @@ ComponentInfo& Registry::insert(std::string name, std::type_index type) {
 }
 
 const ComponentInfo* Registry::find(std::string_view name) {
-    auto& byName = state().byName;
+    auto& byName = registryState().byName;
     auto it = byName.find(name);
     return it == byName.end() ? nullptr : it->second;
 }
 
 const ComponentInfo* Registry::of(const Component& component) {
-    auto& byType = state().byType;
+    auto& byType = registryState().byType;
     auto it = byType.find(typeid(component));
     return it == byType.end() ? nullptr : it->second;
 }
@@ -141,7 +141,7 @@ Component* Registry::componentOf(const Entity& entity, std::string_view typeName
 
 std::vector<const ComponentInfo*> Registry::all() {
     std::vector<const ComponentInfo*> list;
-    for (const auto& info : state().infos)
+    for (const auto& info : registryState().infos)
         list.push_back(info.get());
     return list;
 }

@@ -25,7 +25,7 @@ struct Call {
     bool cancelled = false;
 };
 
-struct State {
+struct SchedulerState {
     std::vector<std::unique_ptr<Call>> calls;
     std::vector<Call*> dueBuffer;
     std::vector<std::unique_ptr<Sequence>> sequences;
@@ -59,14 +59,14 @@ struct State {
     bool polling = false;
     std::vector<Due> came; // the entries due this frame
 };
-State& state() {
-    static State s;
+SchedulerState& schedulerState() {
+    static SchedulerState s;
     return s;
 }
-const bool registered = (Reset::add([] { Scheduler::clear(); }, -90), true);
+const bool schedulerRegistered = (Reset::add([] { Scheduler::clear(); }, -90), true);
 
-State::Owned* owned(ObjectId owner) {
-    State& s = state();
+SchedulerState::Owned* owned(ObjectId owner) {
+    SchedulerState& s = schedulerState();
     if (owner.index >= s.running.size() || s.running[owner.index].generation != owner.generation)
         return nullptr;
     return &s.running[owner.index];
@@ -74,7 +74,7 @@ State::Owned* owned(ObjectId owner) {
 
 // The record of a sequence still in `sequences` (finished or not), or null.
 Sequence* find(std::uint64_t id) {
-    State& s = state();
+    SchedulerState& s = schedulerState();
     auto at = std::lower_bound(s.ids.begin(), s.ids.end(), id);
     if (at == s.ids.end() || *at != id)
         return nullptr;
@@ -82,9 +82,9 @@ Sequence* find(std::uint64_t id) {
 }
 
 void finish(Sequence& seq) {
-    State& s = state();
+    SchedulerState& s = schedulerState();
     if (!seq.finished) {
-        if (State::Owned* o = owned(seq.owner); o && o->count > 0)
+        if (SchedulerState::Owned* o = owned(seq.owner); o && o->count > 0)
             --o->count;
         s.ended.push_back(&seq);
     }
@@ -94,11 +94,11 @@ void finish(Sequence& seq) {
 
 void drop(Call& c) {
     c.cancelled = true;
-    state().garbage = true;
+    schedulerState().garbage = true;
 }
 
 void resume(Sequence& seq) {
-    State& s = state();
+    SchedulerState& s = schedulerState();
     seq.wait = Sequence::Wait::None;
     ++s.resuming;
     seq.leaf.resume();
@@ -126,7 +126,7 @@ bool ready(const Sequence& seq) {
 }
 
 void sweep() {
-    State& s = state();
+    SchedulerState& s = schedulerState();
     if (s.walking || s.resuming > 0)
         return;
     if (s.garbage) {
@@ -167,7 +167,7 @@ void sweep() {
 }
 
 // Moves the entries of `heap` due by `now` into `came`.
-void takeDue(State::Heap& heap, double now, std::vector<State::Due>& came) {
+void takeDue(SchedulerState::Heap& heap, double now, std::vector<SchedulerState::Due>& came) {
     while (!heap.empty() && heap.top().at <= now) {
         came.push_back(heap.top());
         heap.pop();
@@ -188,37 +188,37 @@ void resumeIfReady(Sequence& seq) {
 
 void Scheduler::invoke(ObjectId owner, std::string_view name, double delay, double repeatRate,
                        std::function<void()> call) {
-    (void)registered;
-    State& s = state();
+    (void)schedulerRegistered;
+    SchedulerState& s = schedulerState();
     s.calls.push_back(
         std::make_unique<Call>(Call{owner, std::string(name), Time::time() + std::max(0.0, delay), repeatRate,
                                     s.nextOrder++, Time::frameCount(), std::move(call)}));
 }
 
 void Scheduler::cancel(ObjectId owner, std::string_view name) {
-    for (auto& c : state().calls)
+    for (auto& c : schedulerState().calls)
         if (c->owner == owner && c->name == name)
             drop(*c);
 }
 
 void Scheduler::cancelAll(ObjectId owner) {
-    for (auto& c : state().calls)
+    for (auto& c : schedulerState().calls)
         if (c->owner == owner)
             drop(*c);
 }
 
 bool Scheduler::isInvoking(ObjectId owner, std::string_view name) {
-    for (auto& c : state().calls)
+    for (auto& c : schedulerState().calls)
         if (!c->cancelled && c->owner == owner && c->name == name)
             return true;
     return false;
 }
 
 std::uint64_t Scheduler::start(ObjectId owner, Task task) {
-    (void)registered;
+    (void)schedulerRegistered;
     if (!task.valid())
         return 0;
-    State& s = state();
+    SchedulerState& s = schedulerState();
     std::unique_ptr<Sequence> seq;
     if (s.spare.empty()) {
         seq = std::make_unique<Sequence>();
@@ -234,7 +234,7 @@ std::uint64_t Scheduler::start(ObjectId owner, Task task) {
     seq->leaf = seq->root;
     if (owner.index >= s.running.size())
         s.running.resize(std::size_t(owner.index) + 1);
-    State::Owned& o = s.running[owner.index];
+    SchedulerState::Owned& o = s.running[owner.index];
     if (o.generation != owner.generation)
         o = {owner.generation, 0};
     ++o.count;
@@ -256,9 +256,9 @@ void Scheduler::stop(std::uint64_t sequence) {
 }
 
 void Scheduler::stopAll(ObjectId owner) {
-    if (const State::Owned* o = owned(owner); !o || o->count == 0)
+    if (const SchedulerState::Owned* o = owned(owner); !o || o->count == 0)
         return;
-    for (auto& seq : state().sequences)
+    for (auto& seq : schedulerState().sequences)
         if (seq->owner == owner)
             finish(*seq);
     sweep();
@@ -271,13 +271,13 @@ bool Scheduler::isRunning(std::uint64_t sequence) {
 
 std::size_t Scheduler::runningCount() {
     std::size_t n = 0;
-    for (auto& seq : state().sequences)
+    for (auto& seq : schedulerState().sequences)
         n += seq->finished ? 0 : 1;
     return n;
 }
 
 void Scheduler::runDue() {
-    State& s = state();
+    SchedulerState& s = schedulerState();
     s.walking = true;
     const double now = Time::time();
     const std::int64_t frame = Time::frameCount();
@@ -322,9 +322,9 @@ void Scheduler::runDue() {
         s.polling = s.polling || polled;
     } else {
         std::sort(s.came.begin(), s.came.end(),
-                  [](const State::Due& a, const State::Due& b) { return a.id < b.id; });
+                  [](const SchedulerState::Due& a, const SchedulerState::Due& b) { return a.id < b.id; });
         std::uint64_t last = 0;
-        for (const State::Due& d : s.came) {
+        for (const SchedulerState::Due& d : s.came) {
             if (d.id == last)
                 continue;
             last = d.id;
@@ -333,7 +333,7 @@ void Scheduler::runDue() {
         }
     }
     // An entry that came due for a sequence still waiting on it (suspended this very frame) stays.
-    for (const State::Due& d : s.came) {
+    for (const SchedulerState::Due& d : s.came) {
         const Sequence* seq = find(d.id);
         if (seq && !seq->finished && seq->due == d.at &&
             (seq->wait == Sequence::Wait::Seconds || seq->wait == Sequence::Wait::Realtime))
@@ -344,7 +344,7 @@ void Scheduler::runDue() {
 }
 
 void sequenceSuspended(const Sequence& seq) {
-    State& s = state();
+    SchedulerState& s = schedulerState();
     if (seq.wait == Sequence::Wait::Seconds)
         s.scaled.push({seq.due, seq.id});
     else if (seq.wait == Sequence::Wait::Realtime)
@@ -354,7 +354,7 @@ void sequenceSuspended(const Sequence& seq) {
 }
 
 void Scheduler::clear() {
-    State& s = state();
+    SchedulerState& s = schedulerState();
     s.calls.clear();
     for (auto& seq : s.sequences)
         if (seq->root)

@@ -17,63 +17,63 @@ struct State {
     float scale = 1;
     std::int64_t frames = 0;
 };
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+State timeState;
+const bool timeRegistered = (Reset::add([] { timeState = State{}; }), true);
 } // namespace
 
 double Time::time() {
-    return state.time;
+    return timeState.time;
 }
 double Time::unscaledTime() {
-    return state.unscaledTime;
+    return timeState.unscaledTime;
 }
 float Time::deltaTime() {
-    return state.delta;
+    return timeState.delta;
 }
 float Time::unscaledDeltaTime() {
-    return state.unscaledDelta;
+    return timeState.unscaledDelta;
 }
 float Time::fixedDeltaTime() {
-    return state.fixedDelta;
+    return timeState.fixedDelta;
 }
 float Time::timeScale() {
-    return state.scale;
+    return timeState.scale;
 }
 std::int64_t Time::frameCount() {
-    return state.frames;
+    return timeState.frames;
 }
 double Time::fixedTime() {
-    return state.fixedTime;
+    return timeState.fixedTime;
 }
 
 void Time::setTimeScale(float scale) {
     ENGINE_ASSERT(scale >= 0, "time scale must not be negative");
-    state.scale = scale;
+    timeState.scale = scale;
 }
 
 void Time::setFixedDeltaTime(float step) {
     ENGINE_ASSERT(step > 0, "fixed step must be positive");
-    state.fixedDelta = step;
+    timeState.fixedDelta = step;
 }
 
 void Time::beginFrame(float unscaledFrameTime) {
-    (void)registered;
-    state.unscaledDelta = unscaledFrameTime;
-    state.frameDelta = unscaledFrameTime * state.scale;
-    state.delta = state.frameDelta;
-    state.unscaledTime += unscaledFrameTime;
-    state.time += state.frameDelta;
-    ++state.frames;
+    (void)timeRegistered;
+    timeState.unscaledDelta = unscaledFrameTime;
+    timeState.frameDelta = unscaledFrameTime * timeState.scale;
+    timeState.delta = timeState.frameDelta;
+    timeState.unscaledTime += unscaledFrameTime;
+    timeState.time += timeState.frameDelta;
+    ++timeState.frames;
 }
 
 void Time::beginFixedStep() {
-    state.delta = state.fixedDelta;
+    timeState.delta = timeState.fixedDelta;
 }
 void Time::endFixedStep() {
-    state.delta = state.frameDelta;
+    timeState.delta = timeState.frameDelta;
 }
 void Time::advanceFixedTime() {
-    state.fixedTime += state.fixedDelta;
+    timeState.fixedTime += timeState.fixedDelta;
 }
 
 } // namespace engine

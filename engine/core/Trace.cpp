@@ -13,17 +13,17 @@ namespace {
 std::vector<std::string> kept;
 double prefixTime = std::numeric_limits<double>::quiet_NaN();
 std::string prefix; // "<time> " for prefixTime
-const bool registered = (Reset::add([] {
-                             Trace::clear();
-                             kept.shrink_to_fit();
-                             Trace::echoTo(nullptr);
-                             Trace::setCapacity(std::size_t(-1));
-                         }),
-                         true);
+const bool traceRegistered = (Reset::add([] {
+                                  Trace::clear();
+                                  kept.shrink_to_fit();
+                                  Trace::echoTo(nullptr);
+                                  Trace::setCapacity(std::size_t(-1));
+                              }),
+                              true);
 } // namespace
 
 void Trace::record(std::string_view kind, std::string_view text) {
-    (void)registered;
+    (void)traceRegistered;
     // Nothing would see the line: spare the formatting.
     if (!keeps())
         return;
@@ -64,12 +64,12 @@ void Trace::clear() {
     refresh();
 }
 void Trace::echoTo(std::FILE* out) {
-    (void)registered;
+    (void)traceRegistered;
     echo_ = out;
     refresh();
 }
 void Trace::setCapacity(std::size_t lines) {
-    (void)registered;
+    (void)traceRegistered;
     capacity_ = lines;
     refresh();
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace {
-const bool registered = (Reset::add([] { World::get().clear(); }, -100), true);
+const bool worldRegistered = (Reset::add([] { World::get().clear(); }, -100), true);
 } // namespace
 
 // The object table and the scheduler must outlive the world, whose entities leave both when the program
@@ -25,7 +25,7 @@ World::~World() {
 }
 
 World& World::get() {
-    (void)registered;
+    (void)worldRegistered;
     static World world;
     return world;
 }

@@ -17,11 +17,11 @@ extern char** environ;
 namespace engine {
 
 namespace {
-struct State {
+struct AddressOpenerState {
     AddressOpener::Launcher launcher;
 };
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+AddressOpenerState addressOpenerState;
+const bool addressOpenerRegistered = (Reset::add([] { addressOpenerState = AddressOpenerState{}; }), true);
 
 bool launchXdgOpen(const std::string& address, std::string& error) {
     std::string program = "xdg-open";
@@ -47,16 +47,16 @@ bool AddressOpener::isOpenable(std::string_view address) {
 }
 
 bool AddressOpener::open(std::string_view address) {
-    (void)registered;
+    (void)addressOpenerRegistered;
     if (!isOpenable(address)) {
         Log::error(fmt::format("Can't open address \"{}\": only http and https addresses are opened",
                                address::printable(address)));
         return false;
     }
     const std::string copy(address);
-    if (state.launcher) {
+    if (addressOpenerState.launcher) {
         std::string error;
-        if (!state.launcher(copy, error)) {
+        if (!addressOpenerState.launcher(copy, error)) {
             Log::error(fmt::format("Can't open address \"{}\": {}", copy, error));
             return false;
         }
@@ -66,13 +66,13 @@ bool AddressOpener::open(std::string_view address) {
 }
 
 void AddressOpener::useSystemBrowser() {
-    (void)registered;
-    state.launcher = launchXdgOpen;
+    (void)addressOpenerRegistered;
+    addressOpenerState.launcher = launchXdgOpen;
 }
 
 void AddressOpener::setLauncher(Launcher launcher) {
-    (void)registered;
-    state.launcher = std::move(launcher);
+    (void)addressOpenerRegistered;
+    addressOpenerState.launcher = std::move(launcher);
 }
 
 } // namespace engine

@@ -15,56 +15,56 @@ struct State {
     int quality = 0;
     Application::CursorLock cursor = Application::CursorLock::None;
 };
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+State applicationState;
+const bool applicationRegistered = (Reset::add([] { applicationState = State{}; }), true);
 } // namespace
 
 void Application::quit() {
-    (void)registered;
-    if (state.quit)
+    (void)applicationRegistered;
+    if (applicationState.quit)
         return;
-    state.quit = true;
+    applicationState.quit = true;
     Trace::record("device", "quit");
 }
 
 bool Application::quitRequested() {
-    return state.quit;
+    return applicationState.quit;
 }
 
 void Application::setScreenNeverSleep(bool neverSleep) {
-    (void)registered;
-    state.neverSleep = neverSleep;
+    (void)applicationRegistered;
+    applicationState.neverSleep = neverSleep;
 }
 
 bool Application::screenNeverSleep() {
-    return state.neverSleep;
+    return applicationState.neverSleep;
 }
 
 void Application::setQualityLevel(int level, bool applyExpensiveChanges) {
-    (void)registered;
+    (void)applicationRegistered;
     level = std::clamp(level, 0, qualityLevelCount - 1);
     if (applyExpensiveChanges) {
-        state.quality = level;
+        applicationState.quality = level;
         Trace::record("device", "quality " + std::to_string(level) + " expensive");
         return;
     }
-    if (level == state.quality)
+    if (level == applicationState.quality)
         return;
-    state.quality = level;
+    applicationState.quality = level;
     Trace::record("device", "quality " + std::to_string(level));
 }
 
 int Application::qualityLevel() {
-    return state.quality;
+    return applicationState.quality;
 }
 
 void Application::setCursorLock(CursorLock lock) {
-    (void)registered;
-    state.cursor = lock;
+    (void)applicationRegistered;
+    applicationState.cursor = lock;
 }
 
 Application::CursorLock Application::cursorLock() {
-    return state.cursor;
+    return applicationState.cursor;
 }
 
 } // namespace engine

@@ -62,7 +62,7 @@ void report(const std::shared_ptr<Job>& job) {
     f.changed.notify_all();
 }
 
-struct State {
+struct HttpClientState {
     std::vector<std::shared_ptr<Job>> pending; // started, not yet delivered
     double timeout = 10;
     std::size_t maxBody = std::size_t(1) << 20;
@@ -70,26 +70,26 @@ struct State {
     std::optional<std::map<std::string, HttpClient::Answer>> answers;
     std::vector<std::shared_ptr<Job>> answered; // in-process answers not yet due
 };
-State state;
+HttpClientState httpClientState;
 
 class Transfers;
 void stopTransfers();
 
 void joinAll() {
-    for (auto& job : state.pending)
+    for (auto& job : httpClientState.pending)
         job->cancel = true;
     stopTransfers();
 }
 
-const bool registered = (Reset::add([] {
-                             joinAll();
-                             {
-                                 std::lock_guard lock(finished().mutex);
-                                 finished().jobs.clear();
-                             }
-                             state = State{};
-                         }),
-                         true);
+const bool httpClientRegistered = (Reset::add([] {
+                                       joinAll();
+                                       {
+                                           std::lock_guard lock(finished().mutex);
+                                           finished().jobs.clear();
+                                       }
+                                       httpClientState = HttpClientState{};
+                                   }),
+                                   true);
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* job = static_cast<Job*>(user);
@@ -262,7 +262,7 @@ void stopTransfers() {
 } // namespace
 
 void HttpClient::install() {
-    (void)registered;
+    (void)httpClientRegistered;
     static const bool installed = [] {
         // Before any worker exists: the global set-up is not thread-safe.
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -283,9 +283,9 @@ std::shared_ptr<const HttpRequest> HttpClient::get(std::string url, Callback don
     }
     ENGINE_ASSERT(!limits.timeout || *limits.timeout > 0, "a request's time limit is positive");
     ENGINE_ASSERT(!limits.maxBody || *limits.maxBody > 0, "a body size limit is positive");
-    job->timeout = limits.timeout.value_or(state.timeout);
-    job->maxBody = limits.maxBody.value_or(state.maxBody);
-    state.pending.push_back(job);
+    job->timeout = limits.timeout.value_or(httpClientState.timeout);
+    job->maxBody = limits.maxBody.value_or(httpClientState.maxBody);
+    httpClientState.pending.push_back(job);
     const std::string& address = job->request->url();
     if (!address::isWeb(address)) {
         job->error = "only http and https addresses are fetched";
@@ -294,16 +294,16 @@ std::shared_ptr<const HttpRequest> HttpClient::get(std::string url, Callback don
         Trace::record("http", "get " + address);
         job->error = "offline";
         report(job);
-    } else if (state.answers) {
+    } else if (httpClientState.answers) {
         Trace::record("http", "get " + address);
-        auto found = state.answers->find(address);
-        if (found == state.answers->end()) {
+        auto found = httpClientState.answers->find(address);
+        if (found == httpClientState.answers->end()) {
             job->error = "no answer in the table";
             report(job);
         } else {
             answerFromTable(*job, found->second);
             job->dueAt = Time::unscaledTime() + std::min(found->second.delay, job->timeout);
-            state.answered.push_back(job);
+            httpClientState.answered.push_back(job);
         }
     } else {
         Trace::record("http", "get " + address);
@@ -315,36 +315,36 @@ std::shared_ptr<const HttpRequest> HttpClient::get(std::string url, Callback don
 }
 
 void HttpClient::setTimeout(double seconds) {
-    (void)registered;
+    (void)httpClientRegistered;
     ENGINE_ASSERT(seconds > 0, "a request's time limit is positive");
-    state.timeout = seconds;
+    httpClientState.timeout = seconds;
 }
 
 void HttpClient::setMaxBodySize(std::size_t bytes) {
-    (void)registered;
+    (void)httpClientRegistered;
     ENGINE_ASSERT(bytes > 0, "a body size limit is positive");
-    state.maxBody = bytes;
+    httpClientState.maxBody = bytes;
 }
 
 void HttpClient::setAnswers(std::optional<std::map<std::string, Answer>> answers) {
-    (void)registered;
-    state.answers = std::move(answers);
+    (void)httpClientRegistered;
+    httpClientState.answers = std::move(answers);
 }
 
 void HttpClient::setWaitForResults(bool wait) {
-    (void)registered;
-    state.wait = wait;
+    (void)httpClientRegistered;
+    httpClientState.wait = wait;
 }
 
 std::size_t HttpClient::pending() {
-    return state.pending.size();
+    return httpClientState.pending.size();
 }
 
 void HttpClient::waitForWorkers() {
     Finished& f = finished();
     std::unique_lock lock(f.mutex);
     f.changed.wait(lock, [] {
-        return std::all_of(state.pending.begin(), state.pending.end(),
+        return std::all_of(httpClientState.pending.begin(), httpClientState.pending.end(),
                            [](const auto& job) { return job->finished || job->dueAt; });
     });
 }
@@ -354,25 +354,25 @@ void HttpClient::deliver() {
     std::deque<std::shared_ptr<Job>> ready;
     {
         std::unique_lock lock(f.mutex);
-        if (state.wait)
+        if (httpClientState.wait)
             f.changed.wait(lock, [] {
-                return std::all_of(state.pending.begin(), state.pending.end(),
+                return std::all_of(httpClientState.pending.begin(), httpClientState.pending.end(),
                                    [](const auto& job) { return job->finished || job->dueAt; });
             });
         ready.swap(f.jobs);
     }
     // In-process answers that are due, in the order they were asked for.
     const double now = Time::unscaledTime();
-    for (auto it = state.answered.begin(); it != state.answered.end();) {
+    for (auto it = httpClientState.answered.begin(); it != httpClientState.answered.end();) {
         if (*(*it)->dueAt <= now) {
             ready.push_back(*it);
-            it = state.answered.erase(it);
+            it = httpClientState.answered.erase(it);
         } else {
             ++it;
         }
     }
     for (const auto& job : ready) {
-        std::erase(state.pending, job);
+        std::erase(httpClientState.pending, job);
         HttpRequest& r = *job->request;
         r.status_ = job->status;
         r.body_ = std::move(job->body);

@@ -13,14 +13,14 @@
 namespace engine {
 
 namespace {
-struct State {
+struct NetworkState {
     bool offline = false;
     bool simulated = false;
     std::filesystem::path routes = "/proc/net/route";
     std::optional<Network::Reachability> last; // what the last check read
 };
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+NetworkState networkState;
+const bool networkRegistered = (Reset::add([] { networkState = NetworkState{}; }), true);
 
 constexpr unsigned long routeUp = 0x1;
 
@@ -46,21 +46,21 @@ const char* Network::name(Reachability r) {
 }
 
 Network::Reachability Network::reachability() {
-    (void)registered;
+    (void)networkRegistered;
     const Reachability r = readRoutes();
-    if (state.last != r) {
-        state.last = r;
+    if (networkState.last != r) {
+        networkState.last = r;
         Trace::record("net", name(r));
     }
     return r;
 }
 
 Network::Reachability Network::readRoutes() {
-    if (state.offline)
+    if (networkState.offline)
         return Reachability::NotReachable;
-    if (state.simulated)
+    if (networkState.simulated)
         return Reachability::ViaLocalNetwork;
-    std::ifstream in(state.routes);
+    std::ifstream in(networkState.routes);
     std::string line;
     // The first line names the columns: Iface Destination Gateway Flags RefCnt Use Metric Mask ...
     if (!std::getline(in, line))
@@ -90,22 +90,22 @@ Network::Reachability Network::readRoutes() {
 }
 
 void Network::setOffline(bool offline) {
-    (void)registered;
-    state.offline = offline;
+    (void)networkRegistered;
+    networkState.offline = offline;
 }
 
 bool Network::offline() {
-    return state.offline;
+    return networkState.offline;
 }
 
 void Network::setSimulated(bool simulated) {
-    (void)registered;
-    state.simulated = simulated;
+    (void)networkRegistered;
+    networkState.simulated = simulated;
 }
 
 void Network::setRouteTable(std::filesystem::path file) {
-    (void)registered;
-    state.routes = std::move(file);
+    (void)networkRegistered;
+    networkState.routes = std::move(file);
 }
 
 } // namespace engine

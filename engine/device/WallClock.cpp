@@ -12,12 +12,12 @@
 namespace engine {
 
 namespace {
-struct State {
+struct WallClockState {
     double advanced = 0; // [Units: s]
     bool traced = false;
 };
-State& state() {
-    static State s;
+WallClockState& wallClockState() {
+    static WallClockState s;
     return s;
 }
 WallClock::DateTime& start() {
@@ -28,7 +28,7 @@ bool& system() {
     static bool s = false;
     return s;
 }
-const bool registered = (Reset::add([] { state() = State{}; }), true);
+const bool wallClockRegistered = (Reset::add([] { wallClockState() = WallClockState{}; }), true);
 
 // Days from 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's civil algorithms).
 std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -86,8 +86,8 @@ std::optional<WallClock::DateTime> WallClock::parse(std::string_view text) {
 }
 
 WallClock::DateTime WallClock::now() {
-    (void)registered;
-    State& s = state();
+    (void)wallClockRegistered;
+    WallClockState& s = wallClockState();
     if (system()) {
         const std::time_t raw = std::time(nullptr);
         std::tm local{};
@@ -118,7 +118,7 @@ void WallClock::setStart(const DateTime& from) {
 
 void WallClock::advance(double hours) {
     if (hours > 0 && std::isfinite(hours))
-        state().advanced += hours * 3600;
+        wallClockState().advanced += hours * 3600;
 }
 
 void WallClock::useSystem(bool on) {

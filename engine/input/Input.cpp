@@ -29,7 +29,7 @@ struct ButtonChange {
     bool pressed;
 };
 
-struct State {
+struct InputState {
     std::vector<FedTouch> fed;
     std::vector<Touch> touches;
     std::map<std::string, float, std::less<>> fedAxes, axes;
@@ -40,8 +40,8 @@ struct State {
     std::array<bool, 3> mouseHeld{}, mouseFed{}, mouseDown{}, mouseUp{};
     std::array<int, 3> mousePresses{}, mouseReleases{};
 };
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+InputState inputState;
+const bool inputRegistered = (Reset::add([] { inputState = InputState{}; }), true);
 
 std::vector<std::function<void()>>& feeders() {
     static std::vector<std::function<void()>> list;
@@ -49,8 +49,8 @@ std::vector<std::function<void()>>& feeders() {
 }
 
 void takeTouches() {
-    state.touches.clear();
-    for (FedTouch& f : state.fed) {
+    inputState.touches.clear();
+    for (FedTouch& f : inputState.fed) {
         Touch t;
         t.fingerId = f.fingerId;
         t.position = f.position;
@@ -68,37 +68,37 @@ void takeTouches() {
             t.phase = Touch::Phase::Stationary;
         }
         f.framePosition = f.position;
-        state.touches.push_back(t);
+        inputState.touches.push_back(t);
     }
-    std::erase_if(state.fed, [](const FedTouch& f) { return f.gone; });
+    std::erase_if(inputState.fed, [](const FedTouch& f) { return f.gone; });
 }
 
 void takeAxesAndButtons() {
-    state.axes = state.fedAxes;
-    state.down.clear();
-    state.up.clear();
-    for (const ButtonChange& c : state.buttonChanges) {
-        if (c.pressed && !state.held.contains(c.name)) {
-            state.held.insert(c.name);
-            state.down.insert(c.name);
-        } else if (!c.pressed && state.held.contains(c.name)) {
-            state.held.erase(state.held.find(c.name));
-            state.up.insert(c.name);
+    inputState.axes = inputState.fedAxes;
+    inputState.down.clear();
+    inputState.up.clear();
+    for (const ButtonChange& c : inputState.buttonChanges) {
+        if (c.pressed && !inputState.held.contains(c.name)) {
+            inputState.held.insert(c.name);
+            inputState.down.insert(c.name);
+        } else if (!c.pressed && inputState.held.contains(c.name)) {
+            inputState.held.erase(inputState.held.find(c.name));
+            inputState.up.insert(c.name);
         }
     }
-    state.buttonChanges.clear();
+    inputState.buttonChanges.clear();
     // A press and release between two frames shows as both.
     for (std::size_t b = 0; b < 3; ++b) {
-        state.mouseDown[b] = state.mousePresses[b] > 0;
-        state.mouseUp[b] = state.mouseReleases[b] > 0;
-        state.mouseHeld[b] = state.mouseFed[b];
-        state.mousePresses[b] = state.mouseReleases[b] = 0;
+        inputState.mouseDown[b] = inputState.mousePresses[b] > 0;
+        inputState.mouseUp[b] = inputState.mouseReleases[b] > 0;
+        inputState.mouseHeld[b] = inputState.mouseFed[b];
+        inputState.mousePresses[b] = inputState.mouseReleases[b] = 0;
     }
 }
 
 void sendPointers() {
     // A snapshot: a UI handler may feed more input, which waits for the next frame.
-    const std::vector<Touch> touches = state.touches;
+    const std::vector<Touch> touches = inputState.touches;
     for (const Touch& t : touches)
         switch (t.phase) {
         case Touch::Phase::Began:
@@ -116,14 +116,14 @@ void sendPointers() {
         case Touch::Phase::Stationary:
             break;
         }
-    const glm::vec2 mouse = state.fedMouse;
-    const bool moved = mouse != state.mouse;
-    state.mouse = mouse;
-    if (state.mouseDown[0])
+    const glm::vec2 mouse = inputState.fedMouse;
+    const bool moved = mouse != inputState.mouse;
+    inputState.mouse = mouse;
+    if (inputState.mouseDown[0])
         PointerDispatcher::pointerDown(PointerEvent::Mouse, mouse);
-    else if (moved && state.mouseHeld[0])
+    else if (moved && inputState.mouseHeld[0])
         PointerDispatcher::pointerMove(PointerEvent::Mouse, mouse);
-    if (state.mouseUp[0])
+    if (inputState.mouseUp[0])
         PointerDispatcher::pointerUp(PointerEvent::Mouse, mouse);
 }
 
@@ -137,13 +137,13 @@ void takeFrame() {
 
 // The frame phase is wiring, added once for the program on first use.
 void install() {
-    (void)registered;
+    (void)inputRegistered;
     static const bool installed = (World::get().addSystem(FramePhase::Input, takeFrame), true);
     (void)installed;
 }
 
 FedTouch* fedTouch(int fingerId) {
-    for (FedTouch& f : state.fed)
+    for (FedTouch& f : inputState.fed)
         if (f.fingerId == fingerId && !f.ended)
             return &f;
     return nullptr;
@@ -155,47 +155,47 @@ void checkButton(int button) {
 } // namespace
 
 const std::vector<Touch>& Input::touches() {
-    return state.touches;
+    return inputState.touches;
 }
 int Input::touchCount() {
-    return int(state.touches.size());
+    return int(inputState.touches.size());
 }
 const Touch& Input::touch(int index) {
     ENGINE_ASSERT(index >= 0 && index < touchCount(), "no touch with this index this frame");
-    return state.touches[std::size_t(index)];
+    return inputState.touches[std::size_t(index)];
 }
 
 glm::vec2 Input::mousePosition() {
-    return state.mouse;
+    return inputState.mouse;
 }
 bool Input::mouseButton(int button) {
     checkButton(button);
-    return state.mouseHeld[std::size_t(button)];
+    return inputState.mouseHeld[std::size_t(button)];
 }
 bool Input::mouseButtonDown(int button) {
     checkButton(button);
-    return state.mouseDown[std::size_t(button)];
+    return inputState.mouseDown[std::size_t(button)];
 }
 bool Input::mouseButtonUp(int button) {
     checkButton(button);
-    return state.mouseUp[std::size_t(button)];
+    return inputState.mouseUp[std::size_t(button)];
 }
 glm::vec2 Input::pointerPosition() {
-    return state.touches.empty() ? state.mouse : state.touches.front().position;
+    return inputState.touches.empty() ? inputState.mouse : inputState.touches.front().position;
 }
 
 float Input::axis(std::string_view name) {
-    auto it = state.axes.find(name);
-    return it == state.axes.end() ? 0.0f : it->second;
+    auto it = inputState.axes.find(name);
+    return it == inputState.axes.end() ? 0.0f : it->second;
 }
 bool Input::button(std::string_view name) {
-    return state.held.contains(name);
+    return inputState.held.contains(name);
 }
 bool Input::buttonDown(std::string_view name) {
-    return state.down.contains(name);
+    return inputState.down.contains(name);
 }
 bool Input::buttonUp(std::string_view name) {
-    return state.up.contains(name);
+    return inputState.up.contains(name);
 }
 
 void Input::beginTouch(int fingerId, glm::vec2 position) {
@@ -204,7 +204,7 @@ void Input::beginTouch(int fingerId, glm::vec2 position) {
         f->position = position;
         return;
     }
-    state.fed.push_back({fingerId, position, position});
+    inputState.fed.push_back({fingerId, position, position});
 }
 
 void Input::moveTouch(int fingerId, glm::vec2 position) {
@@ -229,31 +229,31 @@ void Input::cancelTouch(int fingerId) {
 
 void Input::setMousePosition(glm::vec2 position) {
     install();
-    state.fedMouse = position;
+    inputState.fedMouse = position;
 }
 
 void Input::setMouseButton(int button, bool pressed) {
     install();
     checkButton(button);
     const auto b = std::size_t(button);
-    if (pressed == state.mouseFed[b])
+    if (pressed == inputState.mouseFed[b])
         return;
-    state.mouseFed[b] = pressed;
-    ++(pressed ? state.mousePresses[b] : state.mouseReleases[b]);
+    inputState.mouseFed[b] = pressed;
+    ++(pressed ? inputState.mousePresses[b] : inputState.mouseReleases[b]);
 }
 
 void Input::setAxis(std::string_view name, float value) {
     install();
-    auto it = state.fedAxes.find(name);
-    if (it == state.fedAxes.end())
-        state.fedAxes.emplace(std::string(name), value);
+    auto it = inputState.fedAxes.find(name);
+    if (it == inputState.fedAxes.end())
+        inputState.fedAxes.emplace(std::string(name), value);
     else
         it->second = value;
 }
 
 void Input::setButton(std::string_view name, bool pressed) {
     install();
-    state.buttonChanges.push_back({std::string(name), pressed});
+    inputState.buttonChanges.push_back({std::string(name), pressed});
 }
 
 void Input::addFeeder(std::function<void()> feeder) {

@@ -19,26 +19,26 @@ namespace engine {
 namespace {
 constexpr int finger = 0;
 
-struct State {
+struct ScriptedInputState {
     std::deque<std::function<void()>> steps;
     std::map<int, glm::vec2> held; // held fingers at the end of the queue, where they will be
 };
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+ScriptedInputState scriptedInputState;
+const bool scriptedInputRegistered = (Reset::add([] { scriptedInputState = ScriptedInputState{}; }), true);
 
 void playStep() {
-    if (state.steps.empty())
+    if (scriptedInputState.steps.empty())
         return;
-    auto step = std::move(state.steps.front());
-    state.steps.pop_front();
+    auto step = std::move(scriptedInputState.steps.front());
+    scriptedInputState.steps.pop_front();
     step();
 }
 
 void queue(std::function<void()> step) {
-    (void)registered;
+    (void)scriptedInputRegistered;
     static const bool installed = (Input::addFeeder(playStep), true);
     (void)installed;
-    state.steps.push_back(std::move(step));
+    scriptedInputState.steps.push_back(std::move(step));
 }
 
 std::optional<glm::vec2> centreOf(std::string_view path, std::string_view what) {
@@ -104,7 +104,7 @@ bool ScriptedInput::dragElementTo(std::string_view path, std::string_view target
 
 void ScriptedInput::touchDown(glm::vec2 screenPoint, int finger) {
     ENGINE_ASSERT(finger >= 1 && finger <= kMaxFinger, "held fingers are 1 to 9");
-    state.held[finger] = screenPoint;
+    scriptedInputState.held[finger] = screenPoint;
     queue([finger, screenPoint] { Input::beginTouch(finger, screenPoint); });
 }
 
@@ -117,8 +117,8 @@ bool ScriptedInput::touchDownElement(std::string_view path, int finger) {
 
 void ScriptedInput::touchMove(glm::vec2 to, int frames, int finger) {
     ENGINE_ASSERT(frames >= 1, "a move takes at least one frame");
-    auto it = state.held.find(finger);
-    if (it == state.held.end())
+    auto it = scriptedInputState.held.find(finger);
+    if (it == scriptedInputState.held.end())
         return touchDown(to, finger);
     const glm::vec2 from = it->second;
     it->second = to;
@@ -129,13 +129,13 @@ void ScriptedInput::touchMove(glm::vec2 to, int frames, int finger) {
 }
 
 void ScriptedInput::touchUp(int finger) {
-    if (state.held.erase(finger) == 0)
+    if (scriptedInputState.held.erase(finger) == 0)
         return;
     queue([finger] { Input::endTouch(finger); });
 }
 
 std::size_t ScriptedInput::pendingSteps() {
-    return state.steps.size();
+    return scriptedInputState.steps.size();
 }
 
 } // namespace engine

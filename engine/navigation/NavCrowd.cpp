@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr int maxPathCorners = 256;
+constexpr int maxCrowdPathCorners = 256;
 constexpr float collisionRangeInRadii = 12.0f;
 constexpr float optimisationRangeInRadii = 30.0f;
 constexpr float separationWeight = 2.0f;
@@ -107,12 +107,12 @@ struct NavCrowd::Impl {
 
     // Exact length of the rest of the path, from the agent along its corridor to the corridor's end.
     float pathDistance(const dtCrowdAgent& a) const {
-        std::array<float, maxPathCorners * 3> corners{};
+        std::array<float, maxCrowdPathCorners * 3> corners{};
         int count = 0;
         const float* target = a.corridor.getTarget();
         crowd->getNavMeshQuery()->findStraightPath(a.npos, target, a.corridor.getPath(),
                                                    a.corridor.getPathCount(), corners.data(), nullptr,
-                                                   nullptr, &count, maxPathCorners);
+                                                   nullptr, &count, maxCrowdPathCorners);
         return polylineFrom(toVec3(a.npos), corners.data(), count);
     }
 

@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 // Enabled cameras, oldest enabling first: the last one is active.
 std::vector<Ref<Camera>> enabledCameras;
-const bool registered = (Reset::add([] { enabledCameras.clear(); }), true);
+const bool cameraRegistered = (Reset::add([] { enabledCameras.clear(); }), true);
 
 struct Frustum {
     float tanX; // half-width over depth
@@ -33,7 +33,7 @@ std::array<float, 6> planeDistances(const Frustum& f, glm::vec3 p) {
 } // namespace
 
 Camera* Camera::active() {
-    (void)registered;
+    (void)cameraRegistered;
     while (!enabledCameras.empty() && !enabledCameras.back())
         enabledCameras.pop_back();
     return enabledCameras.empty() ? nullptr : enabledCameras.back().get();
@@ -91,7 +91,7 @@ bool Camera::isVisible(const Aabb& worldBox) const {
 }
 
 void Camera::onEnable() {
-    (void)registered;
+    (void)cameraRegistered;
     enabledCameras.emplace_back(this);
 }
 

@@ -16,10 +16,10 @@ struct Globals {
     std::map<std::string, std::variant<float, glm::vec4>, std::less<>> values;
 };
 Globals globals;
-const bool registered = (Reset::add([] { globals = Globals{}; }), true);
+const bool shaderRegistered = (Reset::add([] { globals = Globals{}; }), true);
 
 void setValue(std::string_view name, std::variant<float, glm::vec4> value) {
-    (void)registered;
+    (void)shaderRegistered;
     auto it = globals.values.find(name);
     if (it != globals.values.end() && it->second == value)
         return;

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 // Disabling comes before destruction, so the list never holds a destroyed canvas.
 std::vector<Canvas*> enabledList;
-const bool registered = (Reset::add([] { enabledList.clear(); }), true);
+const bool canvasRegistered = (Reset::add([] { enabledList.clear(); }), true);
 } // namespace
 
 const std::vector<Canvas*>& Canvas::enabledCanvases() {
@@ -20,7 +20,7 @@ const std::vector<Canvas*>& Canvas::enabledCanvases() {
 }
 
 void Canvas::onEnable() {
-    (void)registered;
+    (void)canvasRegistered;
     enabledList.push_back(this);
 }
 

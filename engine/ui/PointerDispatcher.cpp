@@ -24,12 +24,13 @@ struct Press {
     Ref<Component> downHandler; // told the release
 };
 
-struct State {
+struct PointerDispatcherState {
     std::map<int, Press> presses;
     float dragThreshold = 10.0f;
 };
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+PointerDispatcherState pointerDispatcherState;
+const bool pointerDispatcherRegistered =
+    (Reset::add([] { pointerDispatcherState = PointerDispatcherState{}; }), true);
 
 template <class H>
 H* handlerOn(const Entity& entity) {
@@ -70,7 +71,7 @@ void endDrag(PointerEvent& event) {
 } // namespace
 
 void PointerDispatcher::pointerDown(int pointerId, glm::vec2 position) {
-    (void)registered;
+    (void)pointerDispatcherRegistered;
     // A press that never saw its release ends first.
     cancel(pointerId);
     Press press;
@@ -86,21 +87,22 @@ void PointerDispatcher::pointerDown(int pointerId, glm::vec2 position) {
     Component* down = findHandler<PointerDownHandler>(hit);
     press.downHandler = down;
     const PointerEvent event = press.event;
-    state.presses[pointerId] = std::move(press);
+    pointerDispatcherState.presses[pointerId] = std::move(press);
     if (down)
         dynamic_cast<PointerDownHandler*>(down)->onPointerDown(event);
 }
 
 void PointerDispatcher::pointerMove(int pointerId, glm::vec2 position) {
-    auto it = state.presses.find(pointerId);
-    if (it == state.presses.end())
+    auto it = pointerDispatcherState.presses.find(pointerId);
+    if (it == pointerDispatcherState.presses.end())
         return;
     PointerEvent& event = it->second.event;
     event.delta = position - event.position;
     event.position = position;
     event.hit = topmostAt(position);
     if (!event.dragging) {
-        if (!event.dragged || glm::distance(position, event.pressPosition) < state.dragThreshold)
+        if (!event.dragged ||
+            glm::distance(position, event.pressPosition) < pointerDispatcherState.dragThreshold)
             return;
         event.dragging = true;
         if (BeginDragHandler* h = handlerOn<BeginDragHandler>(*event.dragged)) {
@@ -109,8 +111,8 @@ void PointerDispatcher::pointerMove(int pointerId, glm::vec2 position) {
         }
     }
     // The handler may have ended this pointer's gesture (or all of them) meanwhile.
-    it = state.presses.find(pointerId);
-    if (it == state.presses.end() || !it->second.event.dragging)
+    it = pointerDispatcherState.presses.find(pointerId);
+    if (it == pointerDispatcherState.presses.end() || !it->second.event.dragging)
         return;
     if (Entity* dragged = it->second.event.dragged.get())
         if (DragHandler* h = handlerOn<DragHandler>(*dragged)) {
@@ -120,11 +122,11 @@ void PointerDispatcher::pointerMove(int pointerId, glm::vec2 position) {
 }
 
 void PointerDispatcher::pointerUp(int pointerId, glm::vec2 position) {
-    auto it = state.presses.find(pointerId);
-    if (it == state.presses.end())
+    auto it = pointerDispatcherState.presses.find(pointerId);
+    if (it == pointerDispatcherState.presses.end())
         return;
     Press press = std::move(it->second);
-    state.presses.erase(it);
+    pointerDispatcherState.presses.erase(it);
     PointerEvent& event = press.event;
     event.delta = position - event.position;
     event.position = position;
@@ -146,11 +148,11 @@ void PointerDispatcher::pointerUp(int pointerId, glm::vec2 position) {
 }
 
 void PointerDispatcher::cancel(int pointerId) {
-    auto it = state.presses.find(pointerId);
-    if (it == state.presses.end())
+    auto it = pointerDispatcherState.presses.find(pointerId);
+    if (it == pointerDispatcherState.presses.end())
         return;
     Press press = std::move(it->second);
-    state.presses.erase(it);
+    pointerDispatcherState.presses.erase(it);
     press.event.hit = nullptr;
     release(press);
     if (press.event.dragging)
@@ -158,22 +160,22 @@ void PointerDispatcher::cancel(int pointerId) {
 }
 
 bool PointerDispatcher::isPressed(int pointerId) {
-    return state.presses.contains(pointerId);
+    return pointerDispatcherState.presses.contains(pointerId);
 }
 
 bool PointerDispatcher::isDragging(int pointerId) {
-    auto it = state.presses.find(pointerId);
-    return it != state.presses.end() && it->second.event.dragging;
+    auto it = pointerDispatcherState.presses.find(pointerId);
+    return it != pointerDispatcherState.presses.end() && it->second.event.dragging;
 }
 
 float PointerDispatcher::dragThreshold() {
-    return state.dragThreshold;
+    return pointerDispatcherState.dragThreshold;
 }
 
 void PointerDispatcher::setDragThreshold(float pixels) {
-    (void)registered;
+    (void)pointerDispatcherRegistered;
     ENGINE_ASSERT(pixels >= 0, "the drag threshold is not negative");
-    state.dragThreshold = pixels;
+    pointerDispatcherState.dragThreshold = pixels;
 }
 
 } // namespace engine

@@ -10,22 +10,22 @@ struct State {
     int width = 1920;
     int height = 1080;
 };
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+State screenState;
+const bool screenRegistered = (Reset::add([] { screenState = State{}; }), true);
 } // namespace
 
 int Screen::width() {
-    return state.width;
+    return screenState.width;
 }
 int Screen::height() {
-    return state.height;
+    return screenState.height;
 }
 
 void Screen::setSize(int width, int height) {
-    (void)registered;
+    (void)screenRegistered;
     ENGINE_ASSERT(width > 0 && height > 0, "a screen is at least one pixel wide and high");
-    state.width = width;
-    state.height = height;
+    screenState.width = width;
+    screenState.height = height;
 }
 
 } // namespace engine

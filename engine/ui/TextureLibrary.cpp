@@ -1,7 +1,7 @@
 #include "engine/ui/TextureLibrary.h"
 
-#include "engine/core/Log.h"
 #include "engine/content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 
 #include <fmt/format.h>
@@ -18,11 +18,11 @@
 namespace engine {
 
 namespace {
-struct State {
+struct TextureLibraryState {
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
 };
-State state;
-const bool registered = (Reset::add([] { state = State{}; }), true);
+TextureLibraryState textureLibraryState;
+const bool textureLibraryRegistered = (Reset::add([] { textureLibraryState = TextureLibraryState{}; }), true);
 
 std::shared_ptr<Texture> decode(const std::filesystem::path& file, std::string name, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -65,9 +65,9 @@ std::filesystem::path fileOf(const ResourcePath& path, std::string& error) {
 }
 
 std::shared_ptr<Texture> loadCached(const ResourcePath& path, std::string& error, bool& missing) {
-    (void)registered;
+    (void)textureLibraryRegistered;
     missing = false;
-    if (auto it = state.cache.find(path.path); it != state.cache.end())
+    if (auto it = textureLibraryState.cache.find(path.path); it != textureLibraryState.cache.end())
         return it->second;
     std::filesystem::path file = fileOf(path, error);
     if (file.empty())
@@ -80,7 +80,7 @@ std::shared_ptr<Texture> loadCached(const ResourcePath& path, std::string& error
     }
     std::shared_ptr<Texture> texture = decode(file, path.path, error);
     if (texture)
-        state.cache.emplace(path.path, texture);
+        textureLibraryState.cache.emplace(path.path, texture);
     return texture;
 }
 } // namespace

@@ -20,14 +20,15 @@ engine::Ref<AiCustomFunctions> AiCustomFunctions::Instance;
 
 namespace {
 
-const bool registered = (engine::Reset::add([] { AiCustomFunctions::Instance.reset(); }), true);
+const bool aiCustomFunctionsRegistered =
+    (engine::Reset::add([] { AiCustomFunctions::Instance.reset(); }), true);
 
 constexpr std::string_view kWanderCall = "WaypointWanderType";
 
 } // namespace
 
 void AiCustomFunctions::onCreate() {
-    (void)registered;
+    (void)aiCustomFunctionsRegistered;
     aiEventManager = engine::Ref<npc::GuardController>(entity().getComponent<npc::GuardController>());
     aiSystem = aiEventManager;
     generalAudioSource =

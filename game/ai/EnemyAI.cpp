@@ -20,7 +20,7 @@ engine::Ref<EnemyAI> EnemyAI::instance;
 
 namespace {
 
-const bool registered = (engine::Reset::add([] { EnemyAI::instance.reset(); }), true);
+const bool enemyAIRegistered = (engine::Reset::add([] { EnemyAI::instance.reset(); }), true);
 
 constexpr float waypointMargin = 1.0f; // a waypoint counts as reached this far beyond the stopping distance
 
@@ -76,7 +76,7 @@ void EnemyAI::registerType() {
 }
 
 void EnemyAI::onCreate() {
-    (void)registered;
+    (void)enemyAIRegistered;
     if (!instance.isAlive())
         instance = engine::Ref<EnemyAI>(this);
     _agent = engine::Ref<engine::NavAgent>(entity().getComponent<engine::NavAgent>());

@@ -4,11 +4,11 @@
 
 namespace {
 std::vector<GizmoRecorder::WireSphere> recorded;
-const bool registered = (engine::Reset::add([] { recorded.clear(); }), true);
+const bool gizmoRecorderRegistered = (engine::Reset::add([] { recorded.clear(); }), true);
 } // namespace
 
 void GizmoRecorder::wireSphere(std::string owner, glm::vec3 centre, float radius, glm::vec4 colour) {
-    (void)registered;
+    (void)gizmoRecorderRegistered;
     recorded.push_back({std::move(owner), centre, radius, colour});
 }
 

@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 
 namespace {
-constexpr float kTrackVolume = 0.1f;
+constexpr float kNearTrackVolume = 0.1f;
 } // namespace
 
 EnemyNearAudio::EnemyNearAudio() {
@@ -77,7 +77,7 @@ void EnemyNearAudio::onUpdate() {
 }
 
 void EnemyNearAudio::SetNeaybyAudio(int _index, float _startingTime, float _delay) {
-    Fade(mAudioSource, _delay, kTrackVolume, AudioFade::trackOrFirst(_index, nearbyMusics.size()),
+    Fade(mAudioSource, _delay, kNearTrackVolume, AudioFade::trackOrFirst(_index, nearbyMusics.size()),
          _startingTime);
 }
 

@@ -11,17 +11,17 @@
 engine::Ref<CoinCounter> CoinCounter::instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(CoinCounter::instance);
+const bool coinCounterRegistered = Singleton::clearOnReset(CoinCounter::instance);
 constexpr double StepSeconds = 0.001; // [Units: s]
 
-void trace(const engine::Ref<engine::Text>& label, const std::string& what) {
+void traceCoins(const engine::Ref<engine::Text>& label, const std::string& what) {
     if (const engine::Text* text = label.get())
         engine::Trace::record("ui", fmt::format("count {} {}", text->entity().path(), what));
 }
 } // namespace
 
 void CoinCounter::onCreate() {
-    (void)registered;
+    (void)coinCounterRegistered;
     Singleton::findOnly(instance, *this);
 }
 
@@ -60,7 +60,7 @@ engine::Task CoinCounter::count(int Number) {
     isUpdating = true;
     running_ = Number;
     const std::int64_t from = playerPref::Coins;
-    trace(CoinsText, fmt::format("{} {}", from, from + Number));
+    traceCoins(CoinsText, fmt::format("{} {}", from, from + Number));
     for (std::int64_t step = 0; step <= Number; ++step) {
         i = std::int32_t(step);
         show(from + step);
@@ -68,7 +68,7 @@ engine::Task CoinCounter::count(int Number) {
     }
     isUpdating = false;
     playerPref::Coins = int(std::uint32_t(playerPref::Coins) + std::uint32_t(Number));
-    trace(CoinsText, fmt::format("done {}", playerPref::Coins));
+    traceCoins(CoinsText, fmt::format("done {}", playerPref::Coins));
     co_await engine::nextFrame();
     playerPref::saveData();
     next();

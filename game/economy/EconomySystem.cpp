@@ -10,11 +10,11 @@
 engine::Ref<EconomySystem> EconomySystem::instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(EconomySystem::instance);
+const bool economySystemRegistered = Singleton::clearOnReset(EconomySystem::instance);
 } // namespace
 
 void EconomySystem::onCreate() {
-    (void)registered;
+    (void)economySystemRegistered;
     Singleton::persistent(instance, *this);
 }
 

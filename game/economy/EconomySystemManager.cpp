@@ -25,7 +25,7 @@ engine::Ref<EconomySystemManager> EconomySystemManager::instance;
 std::function<void()> EconomySystemManager::lifeEarned;
 
 namespace {
-const bool registered = Singleton::clearOnReset(EconomySystemManager::instance);
+const bool economySystemManagerRegistered = Singleton::clearOnReset(EconomySystemManager::instance);
 
 constexpr double RiseStep = 0.0001; // [Units: s]
 constexpr double FallStep = 0.02;   // [Units: s]
@@ -92,7 +92,7 @@ Grant earnFromAsset(ItemCost EarnableItems::*record) {
 } // namespace
 
 void EconomySystemManager::onCreate() {
-    (void)registered;
+    (void)economySystemManagerRegistered;
     if (!Singleton::persistent(instance, *this))
         return;
     if (Economy.empty())

@@ -22,7 +22,7 @@ namespace {
 constexpr float CellImageScale = 0.8f;
 constexpr std::array<std::string_view, 4> HiddenChildren{"Price", "Ad", "GemIcon", "CoinIcon"};
 
-engine::Entity* child(engine::Entity& cell, std::string_view name) {
+engine::Entity* cellChild(engine::Entity& cell, std::string_view name) {
     engine::Transform* t = cell.transform().find(name);
     return t ? &t->entity() : nullptr;
 }
@@ -107,7 +107,7 @@ void LevelRequirements::addCell(const std::string& id, int level) {
     }
     engine::Entity& cell = *made.roots.front();
     cell.setName(id);
-    if (engine::Entity* name = child(cell, "name"))
+    if (engine::Entity* name = cellChild(cell, "name"))
         if (auto* text = name->getComponent<engine::Text>())
             text->setText(id);
     const ItemCost* record = nullptr;
@@ -124,7 +124,7 @@ void LevelRequirements::addCell(const std::string& id, int level) {
             fmt::format("LevelRequirements: required item \"{}\" of LevelsStoreRequrmentItems {} "
                         "is not in the first store tab; shown without a picture",
                         id, level));
-    if (engine::Entity* image = child(cell, "Image")) {
+    if (engine::Entity* image = cellChild(cell, "Image")) {
         if (auto* picture = image->getComponent<engine::Image>()) {
             if (record) {
                 picture->setSprite(engine::Sprite(record->ItemImage.resource()));
@@ -137,7 +137,7 @@ void LevelRequirements::addCell(const std::string& id, int level) {
         image->transform().setLocalScale(glm::vec3(CellImageScale));
     }
     for (std::string_view name : HiddenChildren)
-        if (engine::Entity* e = child(cell, name))
+        if (engine::Entity* e = cellChild(cell, name))
             e->setActive(false);
 }
 

@@ -30,15 +30,15 @@ std::uint64_t completions = 0;
 void listen() {
     EventsManager::OnLevelCompleted.subscribe(&completions, [] { ++completions; });
 }
-const bool registered = (engine::Reset::add(
-                             [] {
-                                 completions = 0;
-                                 listen();
-                             },
-                             100),
-                         true);
+const bool rewardCounterRegistered = (engine::Reset::add(
+                                          [] {
+                                              completions = 0;
+                                              listen();
+                                          },
+                                          100),
+                                      true);
 
-void trace(const engine::Text& text, const std::string& what) {
+void traceReward(const engine::Text& text, const std::string& what) {
     engine::Trace::record("ui", fmt::format("count {} {}", text.entity().path(), what));
 }
 } // namespace
@@ -76,7 +76,7 @@ engine::Task RewardCounter::count(int value, engine::Ref<engine::Text> text, dou
     *running = 0;
     if (value > 0) {
         if (const engine::Text* label = text.get())
-            trace(*label, fmt::format("0 {}", value));
+            traceReward(*label, fmt::format("0 {}", value));
         while (*running < value) {
             ++*running;
             if (engine::Text* label = text.get())
@@ -85,7 +85,7 @@ engine::Task RewardCounter::count(int value, engine::Ref<engine::Text> text, dou
         }
         if (engine::Text* label = text.get()) {
             label->setText(std::to_string(value));
-            trace(*label, fmt::format("done {}", value));
+            traceReward(*label, fmt::format("done {}", value));
         }
     }
     co_await engine::wait(EndWait);
@@ -104,7 +104,7 @@ void RewardCounter::DoubleRewardShow() {
 }
 
 void RewardCounter::registerType() {
-    (void)registered;
+    (void)rewardCounterRegistered;
     listen();
     engine::Registry::add<RewardCounter>("RewardCounter")
         .field("OnCoinAction", &RewardCounter::OnCoinAction)

@@ -24,7 +24,7 @@
 #include <fmt/format.h>
 
 namespace {
-constexpr float CellImageScale = 0.8f;
+constexpr float StoreCellImageScale = 0.8f;
 
 engine::Entity* child(engine::Entity& of, std::string_view name) {
     engine::Transform* t = of.transform().find(name);
@@ -64,7 +64,7 @@ bool holds(const std::vector<ItemCost>& items, const std::string& id) {
     return false;
 }
 
-void message(std::string_view text, bool yesNo, std::function<void()> onYes) {
+void storeMessage(std::string_view text, bool yesNo, std::function<void()> onYes) {
     if (UIManager* ui = UIManager::instance.get())
         ui->DisplayMessageBox(MessageBoxType::Message, std::string(text), yesNo, yesNo, !yesNo,
                               std::move(onYes), {}, {});
@@ -235,7 +235,7 @@ engine::Entity* StoreUIManager::makeCell(bool storeCell, engine::Entity& parent,
                     {item.ImageColor.r, item.ImageColor.g, item.ImageColor.b, item.ImageColor.a});
         }
         if (tint)
-            image->transform().setLocalScale(glm::vec3(CellImageScale));
+            image->transform().setLocalScale(glm::vec3(StoreCellImageScale));
     }
     return &cell;
 }
@@ -355,11 +355,11 @@ void StoreUIManager::OnItemClick(const ItemCost& item, bool gem) {
 void StoreUIManager::askPurchase(const ItemCost& item, bool gem) {
     itemPrice = gem ? item.Gem : item.Coin;
     if (balance(gem) < itemPrice) {
-        message(gem ? MessageTexts::NotEnoughGems : MessageTexts::NotEnoughCoins, false, {});
+        storeMessage(gem ? MessageTexts::NotEnoughGems : MessageTexts::NotEnoughCoins, false, {});
         return;
     }
     engine::Ref<StoreUIManager> self(*this);
-    message(gem ? MessageTexts::BuyWithGems : MessageTexts::BuyWithCoin, true, [self, gem] {
+    storeMessage(gem ? MessageTexts::BuyWithGems : MessageTexts::BuyWithCoin, true, [self, gem] {
         if (StoreUIManager* s = self.get())
             s->buyWith(gem);
     });
@@ -369,7 +369,7 @@ void StoreUIManager::buyWith(bool gem) {
     // Tested again: the balance may have been spent while the question was open.
     itemPrice = gem ? selectedItem.Gem : selectedItem.Coin;
     if (balance(gem) < itemPrice) {
-        message(gem ? MessageTexts::NotEnoughGems : MessageTexts::NotEnoughCoins, false, {});
+        storeMessage(gem ? MessageTexts::NotEnoughGems : MessageTexts::NotEnoughCoins, false, {});
         return;
     }
     if (gem)
@@ -380,7 +380,7 @@ void StoreUIManager::buyWith(bool gem) {
 
 void StoreUIManager::askAd() {
     engine::Ref<StoreUIManager> self(*this);
-    message(MessageTexts::BuyWithAd, true, [self] {
+    storeMessage(MessageTexts::BuyWithAd, true, [self] {
         if (StoreUIManager* s = self.get())
             s->BuyWithAd();
     });

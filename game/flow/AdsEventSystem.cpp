@@ -5,5 +5,5 @@
 constinit engine::Event<AdsEventSystem::AdsType> AdsEventSystem::ShowAd{"ShowAd"};
 
 namespace {
-const bool registered = (engine::Reset::add([] { AdsEventSystem::ShowAd.clear(); }), true);
+const bool adsEventSystemRegistered = (engine::Reset::add([] { AdsEventSystem::ShowAd.clear(); }), true);
 } // namespace

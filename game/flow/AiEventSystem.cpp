@@ -6,9 +6,9 @@ constinit engine::Event<bool> AiEventSystem::DisablePlayerControl{"DisablePlayer
 constinit engine::Event<engine::Entity*> AiEventSystem::RotateTowardsTarget{"RotateTowardsTarget"};
 
 namespace {
-const bool registered = (engine::Reset::add([] {
-                             AiEventSystem::DisablePlayerControl.clear();
-                             AiEventSystem::RotateTowardsTarget.clear();
-                         }),
-                         true);
+const bool aiEventSystemRegistered = (engine::Reset::add([] {
+                                          AiEventSystem::DisablePlayerControl.clear();
+                                          AiEventSystem::RotateTowardsTarget.clear();
+                                      }),
+                                      true);
 } // namespace

@@ -12,11 +12,11 @@ int Constant::CompletedLevel() {
 }
 
 namespace {
-const bool registered = (engine::Reset::add([] {
-                             Constant::PlayerNumber = 1;
-                             Constant::CurrentSelectedLevel = 0;
-                             Constant::TotalMission = 10;
-                             Constant::TotalLevels = 10;
-                         }),
-                         true);
+const bool constantRegistered = (engine::Reset::add([] {
+                                     Constant::PlayerNumber = 1;
+                                     Constant::CurrentSelectedLevel = 0;
+                                     Constant::TotalMission = 10;
+                                     Constant::TotalLevels = 10;
+                                 }),
+                                 true);
 } // namespace

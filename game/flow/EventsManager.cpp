@@ -34,34 +34,34 @@ constinit engine::Event<bool> EventsManager::ResetCameraTextureUiEvent{"ResetCam
 constinit engine::Event<std::string> EventsManager::DoorCodeGenerator{"DoorCodeGenerator"};
 
 namespace {
-const bool registered = (engine::Reset::add([] {
-                             EventsManager::OnTaskCompleted.clear();
-                             EventsManager::OnLevelCompleted.clear();
-                             EventsManager::OnLevelFailed.clear();
-                             EventsManager::totalTasks = 0;
-                             EventsManager::OnUpdateTaskData.clear();
-                             EventsManager::ShowGameObject.clear();
-                             EventsManager::OnShowInventoryBtn.clear();
-                             EventsManager::OnInteractButtonPressed.clear();
-                             EventsManager::OnControlDisable.clear();
-                             EventsManager::DisableInteractionManagerEvent.clear();
-                             EventsManager::PlayerComponentsDisabler.clear();
-                             EventsManager::PlayerHideState.clear();
-                             EventsManager::OnAlerted.clear();
-                             EventsManager::PauseAiMovement.clear();
-                             EventsManager::currentBgMusicEvent.clear();
-                             EventsManager::StopBgMusic.clear();
-                             EventsManager::currentEnemyNearbyMusicEvent.clear();
-                             EventsManager::StopEnemyNearbyMusic.clear();
-                             EventsManager::PlayerBreathingSoundEvent.clear();
-                             EventsManager::OnPlayerRun.clear();
-                             EventsManager::ConsumeEnegy.clear();
-                             EventsManager::DisableButton.clear();
-                             EventsManager::ImageTakenEvent.clear();
-                             EventsManager::ShowGuardCamEvent.clear();
-                             EventsManager::SetGuardCamTextureEvent.clear();
-                             EventsManager::ResetCameraTextureUiEvent.clear();
-                             EventsManager::DoorCodeGenerator.clear();
-                         }),
-                         true);
+const bool eventsManagerRegistered = (engine::Reset::add([] {
+                                          EventsManager::OnTaskCompleted.clear();
+                                          EventsManager::OnLevelCompleted.clear();
+                                          EventsManager::OnLevelFailed.clear();
+                                          EventsManager::totalTasks = 0;
+                                          EventsManager::OnUpdateTaskData.clear();
+                                          EventsManager::ShowGameObject.clear();
+                                          EventsManager::OnShowInventoryBtn.clear();
+                                          EventsManager::OnInteractButtonPressed.clear();
+                                          EventsManager::OnControlDisable.clear();
+                                          EventsManager::DisableInteractionManagerEvent.clear();
+                                          EventsManager::PlayerComponentsDisabler.clear();
+                                          EventsManager::PlayerHideState.clear();
+                                          EventsManager::OnAlerted.clear();
+                                          EventsManager::PauseAiMovement.clear();
+                                          EventsManager::currentBgMusicEvent.clear();
+                                          EventsManager::StopBgMusic.clear();
+                                          EventsManager::currentEnemyNearbyMusicEvent.clear();
+                                          EventsManager::StopEnemyNearbyMusic.clear();
+                                          EventsManager::PlayerBreathingSoundEvent.clear();
+                                          EventsManager::OnPlayerRun.clear();
+                                          EventsManager::ConsumeEnegy.clear();
+                                          EventsManager::DisableButton.clear();
+                                          EventsManager::ImageTakenEvent.clear();
+                                          EventsManager::ShowGuardCamEvent.clear();
+                                          EventsManager::SetGuardCamTextureEvent.clear();
+                                          EventsManager::ResetCameraTextureUiEvent.clear();
+                                          EventsManager::DoorCodeGenerator.clear();
+                                      }),
+                                      true);
 } // namespace

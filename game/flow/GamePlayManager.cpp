@@ -24,7 +24,7 @@
 engine::Ref<GamePlayManager> GamePlayManager::instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(GamePlayManager::instance);
+const bool gamePlayManagerRegistered = Singleton::clearOnReset(GamePlayManager::instance);
 
 constexpr double LevelCompleteDelaySeconds = 2.0;
 
@@ -55,7 +55,7 @@ Modes unlockAt(int level) {
 } // namespace
 
 void GamePlayManager::onCreate() {
-    (void)registered;
+    (void)gamePlayManagerRegistered;
     Singleton::sceneOnly(instance, *this);
 }
 

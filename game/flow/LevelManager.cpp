@@ -12,7 +12,7 @@
 engine::Ref<LevelManager> LevelManager::instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(LevelManager::instance);
+const bool levelManagerRegistered = Singleton::clearOnReset(LevelManager::instance);
 
 constexpr std::string_view LevelsFolder = "Levels/";
 
@@ -60,7 +60,7 @@ void LevelManager::LevelData::describe(engine::Fields<LevelData>& f) {
 }
 
 void LevelManager::onCreate() {
-    (void)registered;
+    (void)levelManagerRegistered;
     Singleton::sceneOnly(instance, *this);
 }
 

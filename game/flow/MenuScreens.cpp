@@ -5,14 +5,14 @@
 MenuScreens MenuScreens::hooks;
 
 namespace {
-const bool registered = [] {
+const bool menuScreensRegistered = [] {
     engine::Reset::add([] { MenuScreens::hooks = {}; });
     return true;
 }();
 } // namespace
 
 void MenuScreens::showLoadingScreen(bool active) {
-    (void)registered;
+    (void)menuScreensRegistered;
     if (hooks.loadingScreen)
         hooks.loadingScreen(active);
 }

@@ -10,13 +10,13 @@ std::string Tags::drop = "drop";
 std::string Tags::Interactable = "Interactable";
 
 namespace {
-const bool registered = (engine::Reset::add([] {
-                             Tags::Player = "Player";
-                             Tags::Enemy = "Enemy";
-                             Tags::Npc = "npc";
-                             Tags::action = "action";
-                             Tags::drop = "drop";
-                             Tags::Interactable = "Interactable";
-                         }),
-                         true);
+const bool tagsRegistered = (engine::Reset::add([] {
+                                 Tags::Player = "Player";
+                                 Tags::Enemy = "Enemy";
+                                 Tags::Npc = "npc";
+                                 Tags::action = "action";
+                                 Tags::drop = "drop";
+                                 Tags::Interactable = "Interactable";
+                             }),
+                             true);
 } // namespace

@@ -21,20 +21,20 @@ std::string playerPref::ShopData;
 std::string playerPref::BagData;
 
 namespace {
-const bool registered = (engine::Reset::add([] {
-                             playerPref::modeSelection = {"1"};
-                             playerPref::firstTimeLoaded = 1;
-                             playerPref::Music = 1;
-                             playerPref::Sound = 1;
-                             playerPref::NewQuality = 0;
-                             playerPref::Coins = 30;
-                             playerPref::Cash = 30;
-                             playerPref::PlayerSensitivity = 1.5f;
-                             playerPref::InventoryData.clear();
-                             playerPref::ShopData.clear();
-                             playerPref::BagData.clear();
-                         }),
-                         true);
+const bool playerPrefRegistered = (engine::Reset::add([] {
+                                       playerPref::modeSelection = {"1"};
+                                       playerPref::firstTimeLoaded = 1;
+                                       playerPref::Music = 1;
+                                       playerPref::Sound = 1;
+                                       playerPref::NewQuality = 0;
+                                       playerPref::Coins = 30;
+                                       playerPref::Cash = 30;
+                                       playerPref::PlayerSensitivity = 1.5f;
+                                       playerPref::InventoryData.clear();
+                                       playerPref::ShopData.clear();
+                                       playerPref::BagData.clear();
+                                   }),
+                                   true);
 
 void wrongType(std::string_view key, std::string_view type) {
     engine::Log::error(
@@ -72,7 +72,7 @@ void load(std::string_view key, std::string& field) {
 } // namespace
 
 void playerPref::loadData() {
-    (void)registered;
+    (void)playerPrefRegistered;
     std::string modes = joinModes(modeSelection);
     const std::string before = modes;
     load(PrefKeys::modeSelection, modes);

@@ -18,7 +18,7 @@
 engine::Ref<HealthManager> HealthManager::instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(HealthManager::instance);
+const bool healthManagerRegistered = Singleton::clearOnReset(HealthManager::instance);
 
 constexpr float WarningAt = 20.0f; // [Units: points]
 
@@ -28,7 +28,7 @@ void traceHunger(float value) {
 } // namespace
 
 void HealthManager::onCreate() {
-    (void)registered;
+    (void)healthManagerRegistered;
     Singleton::sceneOnly(instance, *this);
 }
 

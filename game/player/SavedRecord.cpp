@@ -9,11 +9,11 @@ std::map<std::string, std::string, std::less<>>& reported() {
     static std::map<std::string, std::string, std::less<>> texts;
     return texts;
 }
-const bool registered = (engine::Reset::add([] { reported().clear(); }), true);
+const bool savedRecordRegistered = (engine::Reset::add([] { reported().clear(); }), true);
 } // namespace
 
 bool SavedRecord::firstReport(std::string_view key, const std::string& text) {
-    (void)registered;
+    (void)savedRecordRegistered;
     auto [at, inserted] = reported().try_emplace(std::string(key), text);
     if (inserted)
         return true;

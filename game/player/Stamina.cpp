@@ -14,7 +14,7 @@
 Stamina::SetSliderDelegate Stamina::StaminaSliderDelegate;
 
 namespace {
-const bool registered = (engine::Reset::add([] { Stamina::StaminaSliderDelegate.clear(); }), true);
+const bool staminaRegistered = (engine::Reset::add([] { Stamina::StaminaSliderDelegate.clear(); }), true);
 } // namespace
 
 void Stamina::SetSliderDelegate::add(StaminaSlider& slider) {
@@ -45,7 +45,7 @@ Stamina::Stamina() {
 }
 
 void Stamina::onEnable() {
-    (void)registered;
+    (void)staminaRegistered;
     EventsManager::OnPlayerRun.subscribe<&Stamina::UseStamina>(*this);
     EventsManager::ConsumeEnegy.subscribe<&Stamina::GetStamina>(*this);
 }

@@ -15,11 +15,11 @@ engine::Ref<ChemicalBottle> ChemicalBottle::currentlyPickedBottle;
 int ChemicalBottle::usedBottles = 0;
 
 namespace {
-const bool registered = (engine::Reset::add([] {
-                             ChemicalBottle::currentlyPickedBottle = {};
-                             ChemicalBottle::usedBottles = 0;
-                         }),
-                         true);
+const bool chemicalBottleRegistered = (engine::Reset::add([] {
+                                           ChemicalBottle::currentlyPickedBottle = {};
+                                           ChemicalBottle::usedBottles = 0;
+                                       }),
+                                       true);
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -43,7 +43,7 @@ glm::quat quatLerp(glm::quat a, glm::quat b, float t) {
 } // namespace
 
 void ChemicalBottle::onStart() {
-    (void)registered;
+    (void)chemicalBottleRegistered;
     LabBottle::onStart();
     usedBottles = 0;
     initialPosition = transform().position();

@@ -14,11 +14,12 @@
 int ChemicalLargeBottle::counter = 0;
 
 namespace {
-const bool registered = (engine::Reset::add([] { ChemicalLargeBottle::counter = 0; }), true);
+const bool chemicalLargeBottleRegistered =
+    (engine::Reset::add([] { ChemicalLargeBottle::counter = 0; }), true);
 }
 
 void ChemicalLargeBottle::onStart() {
-    (void)registered;
+    (void)chemicalLargeBottleRegistered;
     LabBottle::onStart();
     totalBottle = int(result.size());
     counter = 0;

@@ -14,15 +14,15 @@ bool LabBottle::isWrongPicked = false;
 bool LabBottle::isGameCompleted = false;
 
 namespace {
-const bool registered = (engine::Reset::add([] {
-                             LabBottle::Reset();
-                             LabBottle::currentPickedID = 0;
-                         }),
-                         true);
+const bool labBottleRegistered = (engine::Reset::add([] {
+                                      LabBottle::Reset();
+                                      LabBottle::currentPickedID = 0;
+                                  }),
+                                  true);
 }
 
 void LabBottle::Reset() {
-    (void)registered;
+    (void)labBottleRegistered;
     isPicked = false;
     totalBottle = 0;
     inUse = false;

@@ -18,7 +18,7 @@
 engine::Ref<HandBookManager> HandBookManager::instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(HandBookManager::instance);
+const bool handBookManagerRegistered = Singleton::clearOnReset(HandBookManager::instance);
 
 constexpr std::array<std::string_view, 4> SectionNames{"None", "Notes", "Clue", "Map"};
 
@@ -50,7 +50,7 @@ void setInteractable(const engine::Ref<engine::Button>& button, bool state) {
 } // namespace
 
 void HandBookManager::onCreate() {
-    (void)registered;
+    (void)handBookManagerRegistered;
     if (!instance.isAlive())
         instance = engine::Ref<HandBookManager>(*this);
     if (!thisSource)

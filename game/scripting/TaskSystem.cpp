@@ -11,12 +11,12 @@
 engine::Ref<TaskSystem> TaskSystem::Instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(TaskSystem::Instance);
+const bool taskSystemRegistered = Singleton::clearOnReset(TaskSystem::Instance);
 
 // The level publishes its total when its handler starts; the panel reads it after this long.
 constexpr double CopyDelaySeconds = 1.0;
 // Pause between the last task and the level's completion.
-constexpr double CompletionDelaySeconds = 1.0;
+constexpr double LevelCompletedDelaySeconds = 1.0;
 
 void show(const engine::Ref<engine::Entity>& target, bool state) {
     engine::Entity* e = target.get();
@@ -28,7 +28,7 @@ void show(const engine::Ref<engine::Entity>& target, bool state) {
 } // namespace
 
 void TaskSystem::onCreate() {
-    (void)registered;
+    (void)taskSystemRegistered;
     Singleton::findOnly(Instance, *this);
 }
 
@@ -102,7 +102,7 @@ void TaskSystem::OnTaskComplete() {
     }
     engine::Log::info("All Task Completed");
     completionScheduled_ = true;
-    invoke("ShowLevelCompletedPanel", CompletionDelaySeconds, [this] { ShowLevelCompletedPanel(); });
+    invoke("ShowLevelCompletedPanel", LevelCompletedDelaySeconds, [this] { ShowLevelCompletedPanel(); });
 }
 
 void TaskSystem::ShowLevelCompletedPanel() {

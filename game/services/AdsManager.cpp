@@ -18,7 +18,7 @@
 engine::Ref<AdsManager> AdsManager::instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(AdsManager::instance);
+const bool adsManagerRegistered = Singleton::clearOnReset(AdsManager::instance);
 
 using ads::AdEvent;
 using ads::AdFormat;
@@ -116,7 +116,7 @@ ImageInterstitalAD* AdsManager::imageInterstitalAD() const {
 // ---- Lifecycle
 
 void AdsManager::onCreate() {
-    (void)registered;
+    (void)adsManagerRegistered;
     // A duplicate leaves its object and the object's other components alone.
     if (instance.isAlive() && instance.get() != this) {
         engine::World::get().destroy(*this);

@@ -8,11 +8,11 @@
 engine::Ref<AnalyticsManager> AnalyticsManager::instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(AnalyticsManager::instance);
+const bool analyticsManagerRegistered = Singleton::clearOnReset(AnalyticsManager::instance);
 } // namespace
 
 void AnalyticsManager::onCreate() {
-    (void)registered;
+    (void)analyticsManagerRegistered;
     Singleton::persistent(instance, *this);
 }
 

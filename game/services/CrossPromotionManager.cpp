@@ -7,11 +7,11 @@
 engine::Ref<CrossPromotionManager> CrossPromotionManager::instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(CrossPromotionManager::instance);
+const bool crossPromotionManagerRegistered = Singleton::clearOnReset(CrossPromotionManager::instance);
 } // namespace
 
 void CrossPromotionManager::onCreate() {
-    (void)registered;
+    (void)crossPromotionManagerRegistered;
     Singleton::findOnly(instance, *this);
     ShowInterstitalCp();
 }

@@ -9,12 +9,12 @@
 engine::Ref<InternetCheckManager> InternetCheckManager::instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(InternetCheckManager::instance);
+const bool internetCheckManagerRegistered = Singleton::clearOnReset(InternetCheckManager::instance);
 constexpr double CheckSeconds = 5.0;
 } // namespace
 
 void InternetCheckManager::onCreate() {
-    (void)registered;
+    (void)internetCheckManagerRegistered;
     Singleton::persistent(instance, *this);
 }
 

@@ -16,12 +16,12 @@
 engine::Ref<WrongDirectionUI> AlertOnWrongDirectionTrigger::currentWrongDirectionFadeUI;
 
 namespace {
-const bool registered =
+const bool alertOnWrongDirectionTriggerRegistered =
     (engine::Reset::add([] { AlertOnWrongDirectionTrigger::currentWrongDirectionFadeUI.reset(); }), true);
 } // namespace
 
 void AlertOnWrongDirectionTrigger::onTrigger(engine::TriggerPhase phase, engine::Component& otherCollider) {
-    (void)registered;
+    (void)alertOnWrongDirectionTriggerRegistered;
     if (!otherCollider.entity().compareTag(Tags::Player))
         return;
     WrongDirectionUI* overlay =

@@ -10,7 +10,7 @@
 #include <string>
 
 namespace {
-std::string nameOf(const engine::Entity* e) {
+std::string objectName(const engine::Entity* e) {
     return e ? e->path() : "none";
 }
 } // namespace
@@ -22,7 +22,7 @@ void ChangeDirectonalArrowPlayer::Reassign_Player(engine::Entity* plr) {
     if (!plr) {
         engine::Log::error(fmt::format("ChangeDirectonalArrowPlayer {}: Reassign_Player got no player; the "
                                        "indicators keep measuring from {}",
-                                       entity().path(), nameOf(registry->player.get())));
+                                       entity().path(), objectName(registry->player.get())));
         return;
     }
     registry->player = plr;

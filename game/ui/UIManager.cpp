@@ -28,7 +28,7 @@
 engine::Ref<UIManager> UIManager::instance;
 
 namespace {
-const bool registered = Singleton::clearOnReset(UIManager::instance);
+const bool uIManagerRegistered = Singleton::clearOnReset(UIManager::instance);
 
 constexpr double BagReturnDelay = 2.0;     // [Units: s]
 constexpr double FakeLoadingSeconds = 4.0; // [Units: s]
@@ -73,7 +73,7 @@ void UIManager::PopUp::describe(engine::Fields<PopUp>& f) {
 }
 
 void UIManager::onCreate() {
-    (void)registered;
+    (void)uIManagerRegistered;
     Singleton::persistent(instance, *this);
     MenuScreens::hooks = MenuScreens{[](bool active) {
                                          if (UIManager* ui = instance.get())

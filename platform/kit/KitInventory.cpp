@@ -8,7 +8,7 @@ namespace kit {
 
 namespace {
 std::vector<KitInventory::Item> stored;
-const bool registered = (engine::Reset::add([] { stored.clear(); }), true);
+const bool kitInventoryRegistered = (engine::Reset::add([] { stored.clear(); }), true);
 } // namespace
 
 const std::vector<KitInventory::Item>& KitInventory::items() {
@@ -16,7 +16,7 @@ const std::vector<KitInventory::Item>& KitInventory::items() {
 }
 
 void KitInventory::add(std::string name, ItemType type) {
-    (void)registered;
+    (void)kitInventoryRegistered;
     stored.push_back({std::move(name), type});
 }
 

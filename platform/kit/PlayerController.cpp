@@ -25,7 +25,7 @@ namespace kit {
 namespace {
 // Live players, oldest first: the last one is the singleton.
 std::vector<engine::Ref<PlayerController>> players;
-const bool registered = (engine::Reset::add([] { players.clear(); }), true);
+const bool playerControllerRegistered = (engine::Reset::add([] { players.clear(); }), true);
 
 constexpr float kMinMoveInput = 1e-10f; // squared length below which there is no movement input
 
@@ -70,7 +70,7 @@ bool PlayerController::turning() const {
 }
 
 void PlayerController::onCreate() {
-    (void)registered;
+    (void)playerControllerRegistered;
     players.emplace_back(this);
     controller_ = entity().getComponent<engine::CharacterController>();
     yaw_ = yawOf(transform().forward());

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-std::vector<std::string> calls;
+std::vector<std::string> eventCalls;
 
 // A component that listens while enabled, as game components do.
 class Listener : public Component {
@@ -19,7 +19,7 @@ public:
     explicit Listener(std::string label, Event<int>& event) : label_(std::move(label)), event_(event) {}
 
     void onValue(int v) {
-        calls.push_back(label_ + std::to_string(v));
+        eventCalls.push_back(label_ + std::to_string(v));
         if (whenCalled)
             whenCalled(*this, v);
     }
@@ -38,7 +38,7 @@ private:
 // Public, so the table of reentrancy cases can reach it.
 class EventTest : public testing::Test {
 public:
-    void SetUp() override { calls.clear(); }
+    void SetUp() override { eventCalls.clear(); }
     // The listeners reach `event` when they are disabled: tear them down while it exists.
     void TearDown() override { world.clear(); }
     Listener& listen(std::string label) {
@@ -54,7 +54,7 @@ TEST_F(EventTest, CallsListenersInTheOrderTheyWereEnabled) {
     a.setEnabled(false);
     a.setEnabled(true);
     event.raise(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"b1", "a1"}));
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"b1", "a1"}));
     EXPECT_EQ(event.size(), 2u);
 }
 
@@ -64,7 +64,7 @@ TEST_F(EventTest, RaiseWithNoListenersDoesNothing) {
     Listener& a = listen("a");
     a.setEnabled(false);
     event.raise(4);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(eventCalls.empty());
     EXPECT_TRUE(event.empty());
     EXPECT_TRUE(Trace::lines().empty()) << "an unnamed event traces nothing";
 }
@@ -74,17 +74,17 @@ TEST_F(EventTest, DoubleSubscribeRunsTwiceAndOneUnsubscribeRemovesTheLatestOne) 
     listen("b");
     event.subscribe<&Listener::onValue>(a); // enabled twice without a disable in between
     event.raise(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a1"}));
-    calls.clear();
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"a1", "b1", "a1"}));
+    eventCalls.clear();
     a.setEnabled(false);
     event.raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2"})) << "the most recent entry went";
-    calls.clear();
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"a2", "b2"})) << "the most recent entry went";
+    eventCalls.clear();
     a.setEnabled(false); // already disabled: no hook, nothing removed
     event.unsubscribe<&Listener::onValue>(a);
     event.unsubscribe<&Listener::onValue>(a); // absent: no effect
     event.raise(3);
-    EXPECT_EQ(calls, (std::vector<std::string>{"b3"}));
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"b3"}));
 }
 
 // What each listener does when called, what the first raise and the one after it see, and how many
@@ -108,13 +108,13 @@ TEST_P(EventReentrancy, ListStandsAsItWasWhenTheRaiseBegan) {
     std::vector<Listener*> all{&listen("a"), &listen("b"), &listen("c")};
     all[0]->whenCalled = [this, &all](Listener& self, int v) { GetParam().action(*this, self, all, v); };
     event.raise(1);
-    EXPECT_EQ(calls, GetParam().firstRaise);
+    EXPECT_EQ(eventCalls, GetParam().firstRaise);
     EXPECT_EQ(event.size(), GetParam().sizeAfterFirst);
     EXPECT_EQ(event.empty(), GetParam().sizeAfterFirst == 0);
-    calls.clear();
+    eventCalls.clear();
     all[0]->whenCalled = nullptr;
     event.raise(2);
-    EXPECT_EQ(calls, GetParam().secondRaise);
+    EXPECT_EQ(eventCalls, GetParam().secondRaise);
     EXPECT_EQ(event.size(), GetParam().sizeAfterSecond);
     // Every handler still counted can leave, and the count ends at nothing, never below.
     world.clear();
@@ -188,17 +188,17 @@ TEST_F(EventTest, MethodsGivenAtRunTimeBehaveAlikeAndAreTheirOwnEntries) {
     event.subscribe(b, &Listener::onValue);
     event.subscribe(a, &Listener::onValue);
     event.raise(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a1"}));
-    calls.clear();
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"a1", "b1", "a1"}));
+    eventCalls.clear();
     event.unsubscribe<&Listener::onValue>(b); // the other form: no such entry
     event.unsubscribe(a, &Listener::onValue);
     event.raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2"}));
-    calls.clear();
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"a2", "b2"}));
+    eventCalls.clear();
     event.assign(b, &Listener::onValue);
     world.destroyImmediate(b.entity());
     event.raise(3);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(eventCalls.empty());
     EXPECT_TRUE(event.empty());
 }
 
@@ -207,7 +207,7 @@ TEST_F(EventTest, AssignReplacesTheWholeList) {
     Listener& b = listen("b");
     event.assign<&Listener::onValue>(b);
     event.raise(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"b1"}));
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"b1"}));
     EXPECT_EQ(event.size(), 1u);
 }
 
@@ -221,12 +221,13 @@ TEST_F(EventTest, HandlersOfDestroyedComponentsAreSkippedAndDropped) {
     event.subscribe<&Listener::onValue>(stray);
     world.destroy(gone);
     event.raise(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "x1"})) << "destruction is deferred to frame end";
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"a1", "b1", "x1"}))
+        << "destruction is deferred to frame end";
     world.step(0.0f);
-    calls.clear();
+    eventCalls.clear();
     EXPECT_EQ(event.size(), 3u);
     event.raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2"}));
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"a2", "b2"}));
     EXPECT_EQ(event.size(), 2u);
     world.destroy(a.entity());
     world.step(0.0f);
@@ -236,16 +237,16 @@ TEST_F(EventTest, HandlersOfDestroyedComponentsAreSkippedAndDropped) {
 TEST_F(EventTest, KeyedFunctionsUnsubscribeByKeyAndStopWithTheirOwner) {
     int key1 = 0, key2 = 0;
     Entity& owner = world.createEntity("owner");
-    event.subscribe(&key1, [](int v) { calls.push_back("f" + std::to_string(v)); });
-    event.subscribe(owner, &key2, [](int v) { calls.push_back("g" + std::to_string(v)); });
-    event.subscribe(&key1, [](int v) { calls.push_back("h" + std::to_string(v)); });
+    event.subscribe(&key1, [](int v) { eventCalls.push_back("f" + std::to_string(v)); });
+    event.subscribe(owner, &key2, [](int v) { eventCalls.push_back("g" + std::to_string(v)); });
+    event.subscribe(&key1, [](int v) { eventCalls.push_back("h" + std::to_string(v)); });
     event.raise(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"f1", "g1", "h1"}));
-    calls.clear();
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"f1", "g1", "h1"}));
+    eventCalls.clear();
     event.unsubscribe(&key1);
     world.destroyImmediate(owner);
     event.raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"f2"}));
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"f2"}));
 }
 
 TEST_F(EventTest, EachHandlerGetsTheRaisersValuesEvenWhenAnotherChangesItsCopy) {
@@ -253,19 +254,19 @@ TEST_F(EventTest, EachHandlerGetsTheRaisersValuesEvenWhenAnotherChangesItsCopy) 
     int key = 0;
     class Reader : public Component {
     public:
-        void byRef(const std::string& s) { calls.push_back("ref " + s); }
+        void byRef(const std::string& s) { eventCalls.push_back("ref " + s); }
         void byValue(std::string s) {
             s += "!";
-            calls.push_back("value " + s);
+            eventCalls.push_back("value " + s);
         }
     };
     Reader& r = world.createEntity("r").addComponent<Reader>();
     text.subscribe<&Reader::byValue>(r);
     text.subscribe<&Reader::byRef>(r);
-    text.subscribe(&key, [](std::string s) { calls.push_back("function " + s); });
+    text.subscribe(&key, [](std::string s) { eventCalls.push_back("function " + s); });
     std::string raised = "code";
     text.raise(raised);
-    EXPECT_EQ(calls, (std::vector<std::string>{"value code!", "ref code", "function code"}));
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"value code!", "ref code", "function code"}));
     text.unsubscribe<&Reader::byRef>(r);
     EXPECT_EQ(text.size(), 2u) << "by-value and by-reference methods are different handlers";
 }

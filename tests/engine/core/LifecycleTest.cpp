@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-std::vector<std::string> calls;
+std::vector<std::string> lifecycleCalls;
 
 class Probe : public Component {
 public:
@@ -42,32 +42,32 @@ protected:
     void onDestroy() override { log("destroy"); }
 
 private:
-    void log(const char* what) { calls.push_back(label_ + ":" + what); }
+    void log(const char* what) { lifecycleCalls.push_back(label_ + ":" + what); }
     std::string label_;
 };
 
 class LifecycleTest : public testing::Test {
 protected:
-    void SetUp() override { calls.clear(); }
+    void SetUp() override { lifecycleCalls.clear(); }
     World& world = World::get();
 };
 
 TEST_F(LifecycleTest, FrameOrderFromCreationToDestruction) {
     Entity& e = world.createEntity("E");
     e.addComponent<Probe>();
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:create", "p:enable"}));
-    calls.clear();
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"p:create", "p:enable"}));
+    lifecycleCalls.clear();
     world.step(0.02f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:start", "p:update", "p:late"}))
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"p:start", "p:update", "p:late"}))
         << "the first physics step comes before its start, so it is skipped";
-    calls.clear();
+    lifecycleCalls.clear();
     world.step(0.02f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:fixed", "p:update", "p:late"}));
-    calls.clear();
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"p:fixed", "p:update", "p:late"}));
+    lifecycleCalls.clear();
     world.destroy(e);
-    EXPECT_TRUE(calls.empty()) << "destruction is deferred to the end of the frame";
+    EXPECT_TRUE(lifecycleCalls.empty()) << "destruction is deferred to the end of the frame";
     world.step(0.0f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:disable", "p:destroy"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"p:disable", "p:destroy"}));
 }
 
 TEST_F(LifecycleTest, BatchCreatesAndEnablesEverythingBeforeAnyStart) {
@@ -79,12 +79,13 @@ TEST_F(LifecycleTest, BatchCreatesAndEnablesEverythingBeforeAnyStart) {
     Entity& hidden = world.createEntity("Hidden");
     hidden.setActive(false);
     hidden.addComponent<Probe>("h");
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(lifecycleCalls.empty());
     world.endBatch();
-    EXPECT_EQ(calls, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable"}));
-    calls.clear();
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable"}));
+    lifecycleCalls.clear();
     hidden.setActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"h:create", "h:enable"})) << "created on first activation";
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"h:create", "h:enable"}))
+        << "created on first activation";
 }
 
 TEST_F(LifecycleTest, AComponentAddedInABatchToAnOlderEntityIsEnabledWithTheBatch) {
@@ -92,9 +93,10 @@ TEST_F(LifecycleTest, AComponentAddedInABatchToAnOlderEntityIsEnabledWithTheBatc
     world.beginBatch();
     old.addComponent<Probe>("late");
     world.createEntity("New").addComponent<Probe>("new");
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(lifecycleCalls.empty());
     world.endBatch();
-    EXPECT_EQ(calls, (std::vector<std::string>{"late:create", "late:enable", "new:create", "new:enable"}));
+    EXPECT_EQ(lifecycleCalls,
+              (std::vector<std::string>{"late:create", "late:enable", "new:create", "new:enable"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndReactivatingEnablesThem) {
@@ -102,15 +104,15 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndReactivatingEnablesT
     Entity& child = world.createEntity("C", &parent);
     child.addComponent<Probe>("c");
     world.step(0.01f);
-    calls.clear();
+    lifecycleCalls.clear();
     parent.setActive(false);
     EXPECT_FALSE(child.activeInHierarchy());
     EXPECT_TRUE(child.activeSelf());
-    EXPECT_EQ(calls, (std::vector<std::string>{"c:disable"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"c:disable"}));
     world.step(0.01f);
-    EXPECT_EQ(calls.size(), 1u) << "no hooks while inactive";
+    EXPECT_EQ(lifecycleCalls.size(), 1u) << "no hooks while inactive";
     parent.setActive(true);
-    EXPECT_EQ(calls.back(), "c:enable");
+    EXPECT_EQ(lifecycleCalls.back(), "c:enable");
     EXPECT_EQ(world.find("C"), &child);
     child.setActive(false);
     EXPECT_EQ(world.find("C"), nullptr) << "find sees active entities only";
@@ -141,19 +143,20 @@ TEST_F(LifecycleTest, WalksTakeASnapshotAndSkipRemovedComponents) {
     Probe& first = e.addComponent<Probe>("first");
     Probe& second = e.addComponent<Probe>("second");
     world.step(0.01f);
-    calls.clear();
+    lifecycleCalls.clear();
     first.onUpdateDo = [&](Probe&) {
         second.setEnabled(false);
         e.addComponent<Probe>("late-comer");
     };
     world.step(0.01f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first:update", "second:disable", "late-comer:create",
-                                               "late-comer:enable", "first:late"}));
-    calls.clear();
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"first:update", "second:disable", "late-comer:create",
+                                                        "late-comer:enable", "first:late"}));
+    lifecycleCalls.clear();
     first.onUpdateDo = nullptr;
     world.step(0.01f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"late-comer:start", "first:update", "late-comer:update",
-                                               "first:late", "late-comer:late"}));
+    EXPECT_EQ(lifecycleCalls,
+              (std::vector<std::string>{"late-comer:start", "first:update", "late-comer:update", "first:late",
+                                        "late-comer:late"}));
 }
 
 // A hook dropped during a walk is skipped at once; one asked for joins the next walk over its kind, which
@@ -166,7 +169,7 @@ TEST_F(LifecycleTest, HooksChangedDuringAWalkTakeEffectAtTheNextWalk) {
     Probe& c = e.addComponent<Probe>("c");
     Probe& d = e.addComponent<Probe>("d", 0);
     world.step(0.01f);
-    calls.clear();
+    lifecycleCalls.clear();
     a.onUpdateDo = [&](Probe&) {
         b.want(HookLateUpdate);
         d.want(HookUpdate | HookLateUpdate);
@@ -176,22 +179,22 @@ TEST_F(LifecycleTest, HooksChangedDuringAWalkTakeEffectAtTheNextWalk) {
         self.want(Probe::kAllHooks);
     };
     world.step(0.01f);
-    EXPECT_EQ(calls,
+    EXPECT_EQ(lifecycleCalls,
               (std::vector<std::string>{"a:update", "c:update", "a:late", "b:late", "c:late", "d:late"}))
         << "b is skipped at once, d's update waits for the next frame, c's late hook runs once";
     a.onUpdateDo = nullptr;
     c.onLateDo = nullptr;
-    calls.clear();
+    lifecycleCalls.clear();
     world.step(0.01f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a:update", "c:update", "d:update", "a:late", "b:late",
-                                               "d:late", "c:late"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"a:update", "c:update", "d:update", "a:late",
+                                                        "b:late", "d:late", "c:late"}));
     // The lists closed up after the changes: removals must still find each component's place.
     world.destroy(a);
     d.want(HookLateUpdate);
     world.step(0.01f);
-    calls.clear();
+    lifecycleCalls.clear();
     world.step(0.01f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"c:update", "b:late", "d:late", "c:late"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"c:update", "b:late", "d:late", "c:late"}));
 }
 
 TEST_F(LifecycleTest, ADisabledComponentKeepsItsNewHooksForWhenItIsEnabledAgain) {
@@ -201,19 +204,19 @@ TEST_F(LifecycleTest, ADisabledComponentKeepsItsNewHooksForWhenItIsEnabledAgain)
     world.step(0.01f);
     p.setEnabled(false);
     p.want(HookLateUpdate);
-    calls.clear();
+    lifecycleCalls.clear();
     world.step(0.01f);
-    EXPECT_TRUE(calls.empty()) << "a disabled component takes no hook";
+    EXPECT_TRUE(lifecycleCalls.empty()) << "a disabled component takes no hook";
     p.setEnabled(true);
     world.step(0.01f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:enable", "p:late"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"p:enable", "p:late"}));
     EXPECT_EQ(p.hooks(), std::uint32_t(HookLateUpdate));
     e.setActive(false);
     p.want(HookUpdate | HookLateUpdate);
     e.setActive(true);
-    calls.clear();
+    lifecycleCalls.clear();
     world.step(0.01f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:update", "p:late"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"p:update", "p:late"}));
 }
 
 // Hooks asked for while a component is torn down must not leave it in a list after it is freed: the
@@ -232,10 +235,10 @@ TEST_F(LifecycleTest, HooksAskedForDuringTeardownLeaveNoTrace) {
     world.destroy(q);
     q.want(Probe::kAllHooks);
     world.step(0.01f);
-    calls.clear();
+    lifecycleCalls.clear();
     world.step(0.01f);
     world.step(0.01f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"k:late", "k:late"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"k:late", "k:late"}));
     EXPECT_EQ(world.find("Gone"), nullptr);
     EXPECT_TRUE(other.getComponents<Probe>().empty());
 }
@@ -247,7 +250,7 @@ TEST_F(LifecycleTest, DestroyingFromInsideOwnHookIsSafe) {
     p.onUpdateDo = [&](Probe& self) { World::get().destroy(self.entity()); };
     world.step(0.01f);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(calls.back(), "p:destroy");
+    EXPECT_EQ(lifecycleCalls.back(), "p:destroy");
 }
 
 // A hook that queues its own entity's destruction and then tears another entity down at once: only the
@@ -262,15 +265,15 @@ TEST_F(LifecycleTest, DestroyImmediateTearsDownOnlyItsTargetAndLeavesTheQueueFor
     queued.addComponent<Probe>("queued");
     Ref<Entity> selfRef(self), otherRef(other), queuedRef(queued);
     world.step(0.01f);
-    calls.clear();
+    lifecycleCalls.clear();
     p.onUpdateDo = [&](Probe& me) {
         world.destroy(queued);
         world.destroy(me.entity());
         world.destroyImmediate(other);
-        calls.push_back(me.entity().name() + " still here");
+        lifecycleCalls.push_back(me.entity().name() + " still here");
     };
     world.step(0.0f);
-    EXPECT_EQ(calls,
+    EXPECT_EQ(lifecycleCalls,
               (std::vector<std::string>{"self:update", "other-child:disable", "other-child:destroy",
                                         "other:disable", "other:destroy", "Self still here", "queued:disable",
                                         "queued:destroy", "self:disable", "self:destroy"}))
@@ -291,14 +294,15 @@ TEST_F(LifecycleTest, DestroyImmediateDropsTheSubtreesQueuedDestroysAndKeepsTheO
     world.destroy(childProbe);
     world.destroy(bystanderProbe);
     world.destroyImmediate(parent);
-    EXPECT_EQ(calls, (std::vector<std::string>{"child:create", "child:enable", "bystander:create",
-                                               "bystander:enable", "child:disable", "child:destroy"}));
+    EXPECT_EQ(lifecycleCalls,
+              (std::vector<std::string>{"child:create", "child:enable", "bystander:create",
+                                        "bystander:enable", "child:disable", "child:destroy"}));
     EXPECT_EQ(world.entities().size(), 1u);
     EXPECT_EQ(bystander.getComponent<Probe>(), nullptr) << "queued: no longer counts as present";
     EXPECT_EQ(bystander.components().size(), 1u) << "but still there until the frame ends";
-    calls.clear();
+    lifecycleCalls.clear();
     world.step(0.0f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"bystander:disable", "bystander:destroy"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"bystander:disable", "bystander:destroy"}));
     EXPECT_TRUE(bystander.components().empty());
 }
 
@@ -344,9 +348,9 @@ TEST_F(LifecycleTest, RemovalsKeepTheRemainingHooksAndEntitiesInCreationOrder) {
     world.destroyImmediate(*e[1]);
     world.destroy(*e[3]);
     world.step(0.02f);
-    calls.clear();
+    lifecycleCalls.clear();
     world.step(0.02f);
-    EXPECT_EQ(calls,
+    EXPECT_EQ(lifecycleCalls,
               (std::vector<std::string>{"a:fixed", "c:fixed", "e:fixed", "f:fixed", "a:update", "c:update",
                                         "e:update", "f:update", "a:late", "c:late", "e:late", "f:late"}));
     // Their places moved up when the lists closed up: removing them now must still find them.
@@ -355,10 +359,11 @@ TEST_F(LifecycleTest, RemovalsKeepTheRemainingHooksAndEntitiesInCreationOrder) {
     Entity& g = world.createEntity("g");
     g.addComponent<Probe>("g");
     world.step(0.02f);
-    calls.clear();
+    lifecycleCalls.clear();
     world.step(0.02f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a:fixed", "f:fixed", "g:fixed", "a:update", "f:update",
-                                               "g:update", "a:late", "f:late", "g:late"}));
+    EXPECT_EQ(lifecycleCalls,
+              (std::vector<std::string>{"a:fixed", "f:fixed", "g:fixed", "a:update", "f:update", "g:update",
+                                        "a:late", "f:late", "g:late"}));
     std::vector<std::string> names;
     for (const auto& entity : world.entities())
         names.push_back(entity->name());
@@ -424,11 +429,11 @@ TEST_F(LifecycleTest, DestroyImmediateOfManyTearsDownTheLiveOnesInOrderAndLeaves
     queued.addComponent<Probe>("queued");
     Entity& kept = world.createEntity("Kept");
     world.destroy(queued);
-    calls.clear();
+    lifecycleCalls.clear();
 
     world.destroyImmediate(std::vector<ObjectId>{a.id(), goneId, b.id()});
-    EXPECT_EQ(calls, (std::vector<std::string>{"a:disable", "a:destroy", "child:disable", "child:destroy",
-                                               "b:disable", "b:destroy"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"a:disable", "a:destroy", "child:disable",
+                                                        "child:destroy", "b:disable", "b:destroy"}));
     ASSERT_EQ(world.entities().size(), 2u) << "the queued one waits for the frame end";
     EXPECT_EQ(world.entities()[1].get(), &kept);
     world.step(0);

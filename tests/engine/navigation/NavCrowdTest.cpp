@@ -2,6 +2,7 @@
 
 #include "engine/navigation/NavMesh.h"
 #include "tests/engine/navigation/NavTestLevel.h"
+#include "tests/support/Distance.h"
 
 #include <cmath>
 #include <functional>
@@ -13,7 +14,7 @@ using engine::NavCrowd;
 
 namespace {
 
-constexpr float frame = 1.0f / 30.0f;
+constexpr float crowdFrame = 1.0f / 30.0f;
 
 class NavCrowdTest : public testing::Test {
 protected:
@@ -28,18 +29,14 @@ protected:
     // Steps frames for up to `seconds`, calling `each` after every frame; stops early when it returns true.
     void run(
         float seconds, const std::function<bool()>& each = [] { return false; }) {
-        for (float t = 0; t < seconds; t += frame) {
-            crowd.update(frame);
+        for (float t = 0; t < seconds; t += crowdFrame) {
+            crowd.update(crowdFrame);
             if (each())
                 return;
         }
     }
     bool atRest(NavAgentId id) const { return glm::length(crowd.velocity(id)) < 0.01f; }
 };
-
-float horizontalDistance(glm::vec3 a, glm::vec3 b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
 
 TEST_F(NavCrowdTest, AgentWalksAroundTheWallToItsDestination) {
     NavAgentParams params;
@@ -229,7 +226,7 @@ TEST(NavCrowdDeterminism, SameInputsGiveTheSameWalk) {
             crowd.setDestination(ids.back(), {8.0f - 3 * float(i), 0, 6});
         }
         for (int f = 0; f < 300; ++f)
-            crowd.update(frame);
+            crowd.update(crowdFrame);
         std::vector<glm::vec3> positions;
         for (NavAgentId id : ids)
             positions.push_back(crowd.position(id));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "tests/engine/navigation/NavTestLevel.h"
+#include "tests/support/Distance.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -19,10 +20,6 @@ class NavMeshTest : public testing::Test {
 protected:
     std::shared_ptr<NavMesh> mesh = navtest::buildOrFail(navtest::walledLevel());
 };
-
-float horizontalDistance(glm::vec3 a, glm::vec3 b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
 
 TEST_F(NavMeshTest, FloorIsWalkableAndKeepsTheAgentRadiusFromWallsAndEdges) {
     ASSERT_TRUE(mesh);

@@ -8,6 +8,7 @@
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/RegisterNavigation.h"
 #include "tests/engine/navigation/NavTestLevel.h"
+#include "tests/support/Distance.h"
 
 #include <cmath>
 #include <functional>
@@ -24,10 +25,6 @@ namespace {
 
 constexpr float frame = 1.0f / 30.0f;
 const std::string sceneFile = "Scenes/Test.json";
-
-float horizontalDistance(glm::vec3 a, glm::vec3 b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
 
 bool logged(std::string_view part) {
     for (const auto& line : engine::Log::lines())

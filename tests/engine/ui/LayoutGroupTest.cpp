@@ -37,17 +37,17 @@ protected:
     LayoutGroup* group = nullptr;
 };
 
-struct Slot {
+struct SlotCase {
     LayoutKind kind;
     int columns;
     int index;
     glm::vec2 centre;
 };
 
-class LayoutSlots : public Layout, public testing::WithParamInterface<Slot> {};
+class LayoutSlots : public Layout, public testing::WithParamInterface<SlotCase> {};
 
 TEST_P(LayoutSlots, EachChildTakesItsCellInChildOrder) {
-    const Slot& s = GetParam();
+    const SlotCase& s = GetParam();
     group->layout = s.kind;
     group->columns = s.columns;
     std::vector<Entity*> cells;
@@ -60,14 +60,14 @@ TEST_P(LayoutSlots, EachChildTakesItsCellInChildOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutSlots,
-                         testing::Values(Slot{LayoutKind::Grid, 0, 0, {400, 675}}, // as many as fit: 2
-                                         Slot{LayoutKind::Grid, 0, 1, {510, 675}},
-                                         Slot{LayoutKind::Grid, 0, 2, {400, 620}},
-                                         Slot{LayoutKind::Grid, 0, 5, {510, 565}},
-                                         Slot{LayoutKind::Grid, 3, 2, {620, 675}}, // three a row
-                                         Slot{LayoutKind::Grid, 3, 3, {400, 620}},
-                                         Slot{LayoutKind::Row, 0, 4, {840, 675}}, // past the edge
-                                         Slot{LayoutKind::Column, 0, 3, {400, 510}}));
+                         testing::Values(SlotCase{LayoutKind::Grid, 0, 0, {400, 675}}, // as many as fit: 2
+                                         SlotCase{LayoutKind::Grid, 0, 1, {510, 675}},
+                                         SlotCase{LayoutKind::Grid, 0, 2, {400, 620}},
+                                         SlotCase{LayoutKind::Grid, 0, 5, {510, 565}},
+                                         SlotCase{LayoutKind::Grid, 3, 2, {620, 675}}, // three a row
+                                         SlotCase{LayoutKind::Grid, 3, 3, {400, 620}},
+                                         SlotCase{LayoutKind::Row, 0, 4, {840, 675}}, // past the edge
+                                         SlotCase{LayoutKind::Column, 0, 3, {400, 510}}));
 
 TEST_F(Layout, InactiveDestroyedAndRectlessChildrenTakeNoSlot) {
     Entity& a = cell();

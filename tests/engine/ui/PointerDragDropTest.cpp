@@ -17,7 +17,7 @@ namespace {
 using test::makeCanvas;
 using test::makeElement;
 
-std::vector<std::string> events;
+std::vector<std::string> dragEvents;
 
 // An item icon: follows the pointer while dragged and stops taking hits, so the slot below gets the drop.
 class Item : public Component,
@@ -27,31 +27,31 @@ class Item : public Component,
              public PointerClickHandler {
 public:
     void onBeginDrag(const PointerEvent& e) override {
-        events.push_back("begin " + e.pressed->name());
+        dragEvents.push_back("begin " + e.pressed->name());
         entity().getComponent<Image>()->setRaycastTarget(false);
     }
     void onDrag(const PointerEvent& e) override {
-        events.push_back("drag");
+        dragEvents.push_back("drag");
         entity().getComponent<UiRect>()->setScreenPosition(e.position);
     }
     void onEndDrag(const PointerEvent& e) override {
-        events.push_back("end" + std::string(e.hit ? " over " + e.hit->name() : ""));
+        dragEvents.push_back("end" + std::string(e.hit ? " over " + e.hit->name() : ""));
         entity().getComponent<Image>()->setRaycastTarget(true);
     }
-    void onPointerClick(const PointerEvent&) override { events.push_back("click"); }
+    void onPointerClick(const PointerEvent&) override { dragEvents.push_back("click"); }
 };
 
 class Slot : public Component, public DropHandler {
 public:
     void onDrop(const PointerEvent& e) override {
-        events.push_back("drop " + e.dragged->name() + " on " + entity().name());
+        dragEvents.push_back("drop " + e.dragged->name() + " on " + entity().name());
     }
 };
 
 class DragDrop : public testing::Test {
 protected:
     DragDrop() {
-        events.clear();
+        dragEvents.clear();
         Entity& canvas = makeCanvas();
         for (int i = 0; i < 2; ++i) {
             Entity& slot = makeElement(canvas, "Slot" + std::to_string(i), {100.0f + 200.0f * float(i), 100},
@@ -77,7 +77,7 @@ TEST_F(DragDrop, DragOntoAnotherSlotRunsTheWholeSequence) {
     EXPECT_TRUE(PointerDispatcher::isDragging(0));
     EXPECT_EQ(icon->getComponent<UiRect>()->screenBox()->centre(), glm::vec2(300, 100));
     PointerDispatcher::pointerUp(0, {300, 100});
-    EXPECT_EQ(events,
+    EXPECT_EQ(dragEvents,
               (std::vector<std::string>{"begin Key", "drag", "drag", "drop Key on Slot1", "end over Slot1"}));
     EXPECT_FALSE(PointerDispatcher::isPressed(0));
 }
@@ -86,14 +86,14 @@ TEST_F(DragDrop, ReleaseOverNothingEndsWithoutDropAndASmallMoveIsAClick) {
     PointerDispatcher::pointerDown(0, {100, 100});
     PointerDispatcher::pointerMove(0, {900, 900});
     PointerDispatcher::pointerUp(0, {900, 900});
-    EXPECT_EQ(events, (std::vector<std::string>{"begin Key", "drag", "end"}));
+    EXPECT_EQ(dragEvents, (std::vector<std::string>{"begin Key", "drag", "end"}));
 
-    events.clear();
+    dragEvents.clear();
     icon->getComponent<UiRect>()->setScreenPosition({100, 100});
     PointerDispatcher::pointerDown(0, {100, 100});
     PointerDispatcher::pointerMove(0, {104, 103});
     PointerDispatcher::pointerUp(0, {104, 103});
-    EXPECT_EQ(events, (std::vector<std::string>{"click"}));
+    EXPECT_EQ(dragEvents, (std::vector<std::string>{"click"}));
 }
 
 TEST_F(DragDrop, CancelledPointerEndsTheDragWithoutDropAndPointersAreIndependent) {
@@ -102,7 +102,7 @@ TEST_F(DragDrop, CancelledPointerEndsTheDragWithoutDropAndPointersAreIndependent
     PointerDispatcher::pointerDown(4, {300, 100}); // the dragged icon no longer takes hits: Slot1 is pressed
     PointerDispatcher::pointerUp(4, {300, 100});
     PointerDispatcher::cancel(3);
-    EXPECT_EQ(events, (std::vector<std::string>{"begin Key", "drag", "end"}));
+    EXPECT_EQ(dragEvents, (std::vector<std::string>{"begin Key", "drag", "end"}));
     EXPECT_FALSE(PointerDispatcher::isPressed(3));
 }
 
@@ -112,7 +112,7 @@ TEST_F(DragDrop, DestroyedDragTargetIsSkipped) {
     World::get().destroyImmediate(*icon);
     PointerDispatcher::pointerMove(0, {310, 100});
     PointerDispatcher::pointerUp(0, {300, 100});
-    EXPECT_EQ(events, (std::vector<std::string>{"begin Key", "drag"}));
+    EXPECT_EQ(dragEvents, (std::vector<std::string>{"begin Key", "drag"}));
 }
 
 } // namespace

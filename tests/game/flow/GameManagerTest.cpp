@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "game/flow/LoadNextScene.h"
 #include "tests/game/ui/MenuRig.h"
+#include "tests/support/Frame.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Trace;
 using engine::World;
-
-constexpr float Frame = 1.0f / 60;
 
 // Game time of a trace line: its first field, to the millisecond.
 double timeOf(const std::string& line) {
@@ -50,7 +49,7 @@ protected:
     double finishLoad(MenuRig& rig) {
         const double start = engine::Time::time();
         for (int frames = 0; rig.game.isLoading && frames < 1000; ++frames)
-            World::get().step(Frame);
+            World::get().step(kFrame);
         EXPECT_FALSE(rig.game.isLoading);
         return engine::Time::time() - start;
     }
@@ -64,7 +63,7 @@ protected:
 
 TEST_F(GameManagerTest, ALoadShowsTheLoadingScreenForFiveSecondsThenOpensTheMenuScene) {
     MenuRig rig;
-    World::get().step(Frame);
+    World::get().step(kFrame);
     rig.ui.LoadPopup(Popups::Settings);
     rig.game.isPlaying = true;
 
@@ -72,7 +71,7 @@ TEST_F(GameManagerTest, ALoadShowsTheLoadingScreenForFiveSecondsThenOpensTheMenu
     EXPECT_TRUE(rig.game.isLoading);
     EXPECT_TRUE(rig.ui.LoadingScreen->activeSelf());
     EXPECT_EQ(rig.game.TempMode, Modes::MainMenu);
-    World::get().advance(4.9, Frame);
+    World::get().advance(4.9, kFrame);
     EXPECT_EQ(count("scene", "load "), 0u);
     EXPECT_TRUE(rig.ui.LoadingScreen->activeSelf());
 
@@ -84,7 +83,7 @@ TEST_F(GameManagerTest, ALoadShowsTheLoadingScreenForFiveSecondsThenOpensTheMenu
     ASSERT_EQ(requested.size(), 1u);
     ASSERT_EQ(hidden.size(), 1u);
     EXPECT_NEAR(timeOf(requested[0]) - timeOf(shown[0]), 5.0, TraceTolerance);
-    EXPECT_NEAR(timeOf(hidden[0]) - timeOf(requested[0]), Frame, TraceTolerance);
+    EXPECT_NEAR(timeOf(hidden[0]) - timeOf(requested[0]), kFrame, TraceTolerance);
     EXPECT_EQ(timeOf(Trace::find("ui", "loading full").at(0)), timeOf(requested[0]));
 
     EXPECT_EQ(engine::Scenes::activeIndex(), 0);
@@ -100,7 +99,7 @@ TEST_F(GameManagerTest, ALoadShowsTheLoadingScreenForFiveSecondsThenOpensTheMenu
 
 TEST_F(GameManagerTest, AGameplaySceneHidesTheTopBarAndEveryMenu) {
     MenuRig rig;
-    World::get().step(Frame);
+    World::get().step(kFrame);
     rig.ui.LoadMenu(Menus::PlayerSelection);
     rig.game.CurrentMode = Modes::Story;
     rig.game.LoadNextLevel();
@@ -119,10 +118,10 @@ TEST_F(GameManagerTest, PressingRestartTwiceLoadsOnceAndPlaysTheTapSoundTwice) {
     MenuRig rig;
     rig.game.CurrentMode = Modes::Story;
     rig.game.Restart();
-    World::get().advance(0.5, Frame);
+    World::get().advance(0.5, kFrame);
     rig.game.Restart();
     finishLoad(rig);
-    World::get().advance(6.0, Frame);
+    World::get().advance(6.0, kFrame);
     EXPECT_EQ(count("scene", "load 1"), 1u);
     EXPECT_EQ(count("sound", "oneshot Managers Tap"), 2u);
     EXPECT_EQ(count("ui", "loading on"), 1u);
@@ -152,12 +151,12 @@ TEST_F(GameManagerTest, ReturningWithModeSelectionOpensThatMenuWithNoPopup) {
 TEST_F(GameManagerTest, RequestsDuringALoadAreDroppedButTheirSoundsPlay) {
     MenuRig rig;
     rig.game.LoadGamePlayScene();
-    World::get().advance(1.0, Frame);
+    World::get().advance(1.0, kFrame);
     rig.game.LoadMainMenu(Menus::MainStore);
     rig.game.LoadNextLevel();
     rig.game.LoadGamePlayScene();
     finishLoad(rig);
-    World::get().advance(6.0, Frame);
+    World::get().advance(6.0, kFrame);
     EXPECT_EQ(count("scene", "load "), 1u);
     EXPECT_TRUE(rig.shown(Menus::MainMenu));
     EXPECT_EQ(count("sound", "oneshot Managers MenuSelection"), 1u);
@@ -193,7 +192,7 @@ TEST_F(GameManagerTest, ALaterManagerDestroysItselfAndTheFirstKeepsItsState) {
     rig.game.CurrentMode = Modes::Story;
     engine::Entity& copy = World::get().createEntity("Copy");
     copy.addComponent<GameManager>();
-    World::get().step(Frame);
+    World::get().step(kFrame);
     EXPECT_EQ(GameManager::instance.get(), &rig.game);
     EXPECT_EQ(World::get().find("Copy"), nullptr);
     EXPECT_EQ(rig.game.CurrentMode, Modes::Story);
@@ -212,11 +211,11 @@ protected:
 TEST_F(LoadNextSceneTest, HandsOverAfterItsDelay) {
     MenuRig rig;
     startup(3);
-    World::get().advance(2.9, Frame);
+    World::get().advance(2.9, kFrame);
     EXPECT_FALSE(rig.game.isLoading);
-    World::get().advance(0.2, Frame);
+    World::get().advance(0.2, kFrame);
     EXPECT_TRUE(rig.game.isLoading);
-    EXPECT_NEAR(timeOf(Trace::find("ui", "loading on").at(0)), 3.0, 2 * Frame);
+    EXPECT_NEAR(timeOf(Trace::find("ui", "loading on").at(0)), 3.0, 2 * kFrame);
     finishLoad(rig);
     EXPECT_EQ(engine::Scenes::activeIndex(), 0);
     EXPECT_EQ(World::get().find("Startup"), nullptr);
@@ -225,22 +224,22 @@ TEST_F(LoadNextSceneTest, HandsOverAfterItsDelay) {
 TEST_F(LoadNextSceneTest, SkipHandsOverAtOnceAndTheScheduledHandOverIsThenDropped) {
     MenuRig rig;
     LoadNextScene& next = startup(3);
-    World::get().advance(1.0, Frame);
+    World::get().advance(1.0, kFrame);
     next.Skip();
     EXPECT_TRUE(rig.game.isLoading);
-    World::get().advance(4.0, Frame);
+    World::get().advance(4.0, kFrame);
     EXPECT_TRUE(rig.game.isLoading);
     finishLoad(rig);
-    World::get().advance(10.0, Frame);
+    World::get().advance(10.0, kFrame);
     EXPECT_EQ(count("ui", "loading on"), 1u);
     EXPECT_EQ(count("scene", "load "), 1u);
-    EXPECT_NEAR(timeOf(Trace::find("ui", "loading on").at(0)), 1.0, 2 * Frame);
+    EXPECT_NEAR(timeOf(Trace::find("ui", "loading on").at(0)), 1.0, 2 * kFrame);
 }
 
 TEST_F(LoadNextSceneTest, SkipPressedAgainDuringTheWaitChangesNothing) {
     MenuRig rig;
     LoadNextScene& next = startup(1);
-    World::get().advance(1.5, Frame);
+    World::get().advance(1.5, kFrame);
     ASSERT_TRUE(rig.game.isLoading);
     next.Skip();
     next.loadNextScene();

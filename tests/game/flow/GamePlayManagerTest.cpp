@@ -21,6 +21,7 @@
 #include "game/scripting/TaskSystem.h"
 #include "game/services/RegisterServices.h"
 #include "tests/game/ui/MenuRig.h"
+#include "tests/support/Frame.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,8 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Trace;
 using engine::World;
-
-constexpr float Frame = 1.0f / 60;
 
 // The persistent managers of the start-up scene (menus, popups, message box, sounds, the wallet with an
 // unlock table) and a gameplay scene's outcome manager; a content folder with a menu scene and a level
@@ -61,7 +60,7 @@ protected:
         economy = &wallet.addComponent<EconomySystemManager>();
         economy->Economy = engine::DataAsset<StoreItemsScriptableObject>(asset);
         wallet.setActive(true);
-        World::get().step(Frame);
+        World::get().step(kFrame);
 
         dir = fs::temp_directory_path() / ("stealth-gameplay-" + std::to_string(::getpid()));
         fs::create_directories(dir / "Levels");
@@ -81,13 +80,13 @@ protected:
     GamePlayManager& gameplay() {
         engine::Entity& e = World::get().createEntity("GamePlayManager");
         GamePlayManager& m = e.addComponent<GamePlayManager>();
-        World::get().step(Frame);
+        World::get().step(kFrame);
         return m;
     }
     static void stepFor(double seconds) {
         const double end = engine::Time::time() + seconds;
         while (engine::Time::time() < end - 1e-6)
-            World::get().step(Frame);
+            World::get().step(kFrame);
     }
     static std::vector<double> timesOf(std::string_view kind, std::string_view prefix) {
         std::vector<double> times;
@@ -126,7 +125,7 @@ TEST_F(GamePlayManagerTest, ACompletionSavesTheNextLevelAndOpensThePopupTwoSecon
     EXPECT_EQ(levelCompletePopups(), 0u);
     stepFor(0.1);
     ASSERT_EQ(levelCompletePopups(), 1u);
-    EXPECT_NEAR(timesOf("ui", "popup LevelComplete")[0] - completed, 2.0, Frame);
+    EXPECT_NEAR(timesOf("ui", "popup LevelComplete")[0] - completed, 2.0, kFrame);
     EXPECT_TRUE(rig->shown(Popups::LevelComplete));
 }
 
@@ -159,7 +158,7 @@ TEST_F(GamePlayManagerTest, TheLevelAdvancesAndWrapsPerModeAndReadsTheUnlockEntr
         if (c.asks)
             rig->box.ActionButtonOK_Close();
         World::get().destroy(m.entity());
-        World::get().step(Frame);
+        World::get().step(kFrame);
     }
 }
 
@@ -181,7 +180,7 @@ TEST_F(GamePlayManagerTest, AnUnlockRecordsTheModeAndAsksNoShowsThePopupTwoSecon
     EXPECT_EQ(levelCompletePopups(), 0u);
     stepFor(0.2);
     ASSERT_EQ(levelCompletePopups(), 1u);
-    EXPECT_NEAR(timesOf("ui", "popup LevelComplete")[0] - answered, 2.0, Frame);
+    EXPECT_NEAR(timesOf("ui", "popup LevelComplete")[0] - answered, 2.0, kFrame);
 }
 
 TEST_F(GamePlayManagerTest, YesGoesToTheModeMenuWithoutThePopup) {
@@ -222,7 +221,7 @@ TEST_F(GamePlayManagerTest, OnlyTheFirstCompletionOfTheSceneCounts) {
 
     // The next scene's manager completes its own level.
     World::get().destroy(m.entity());
-    World::get().step(Frame);
+    World::get().step(kFrame);
     EXPECT_FALSE(GamePlayManager::instance.isAlive());
     GamePlayManager& next = gameplay();
     next.OnLevelComplete();
@@ -255,7 +254,7 @@ TEST_F(GamePlayManagerTest, WithoutAnUnlockEntryNothingUnlocksAndThePopupStillCo
     // Without the economy manager at all: the same.
     World::get().destroy(m.entity());
     World::get().destroy(economy->entity());
-    World::get().step(Frame);
+    World::get().step(kFrame);
     engine::Log::clear();
     Trace::clear();
     gameplay().OnLevelComplete();
@@ -266,9 +265,12 @@ TEST_F(GamePlayManagerTest, WithoutAnUnlockEntryNothingUnlocksAndThePopupStillCo
 
 TEST_F(GamePlayManagerTest, ADisabledManagerHearsNothing) {
     GamePlayManager& m = gameplay();
+    // Other parts linked into the program may listen too: only the manager's own handlers must go.
+    const std::size_t completed = EventsManager::OnLevelCompleted.size();
+    const std::size_t failed = EventsManager::OnLevelFailed.size();
     m.entity().setActive(false);
-    EXPECT_TRUE(EventsManager::OnLevelCompleted.empty());
-    EXPECT_TRUE(EventsManager::OnLevelFailed.empty());
+    EXPECT_EQ(EventsManager::OnLevelCompleted.size(), completed - 1);
+    EXPECT_EQ(EventsManager::OnLevelFailed.size(), failed - 1);
     EventsManager::OnLevelCompleted.raise();
     EXPECT_EQ(Constant::CurrentSelectedLevel, 0);
     EXPECT_FALSE(m.levelCompleted());
@@ -290,7 +292,7 @@ protected:
         panel = &scene.addComponent<TaskSystem>();
         world.endBatch();
         loadedAt = engine::Time::time();
-        world.step(Frame);
+        world.step(kFrame);
     }
 
     TaskSystem* panel = nullptr;

@@ -12,6 +12,7 @@
 #include "game/flow/RegisterLevel.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/RegisterServices.h"
+#include "tests/support/Frame.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -21,8 +22,6 @@ namespace {
 
 using engine::Trace;
 using engine::World;
-
-constexpr float Frame = 1.0f / 60;
 
 // A level template's handler as content writes it: the handler on the level's root, the task objects
 // under "Tasks", the first one active.
@@ -46,7 +45,7 @@ struct Level {
     }
     void start() {
         root.setActive(true);
-        world.step(Frame);
+        world.step(kFrame);
     }
     std::vector<bool> shown() const {
         std::vector<bool> states;
@@ -139,13 +138,13 @@ TEST_F(LevelHandlerTest, ADelayedCompletionArrivesHalfASecondLater) {
     const double asked = engine::Time::time();
     level.handler->CallOnTaskCompleteEvent();
     while (engine::Time::time() < asked + 0.45)
-        World::get().step(Frame);
+        World::get().step(kFrame);
     EXPECT_TRUE(Trace::find("event", "OnTaskCompleted").empty());
     while (engine::Time::time() < asked + 0.55)
-        World::get().step(Frame);
+        World::get().step(kFrame);
     const auto raised = Trace::find("event", "OnTaskCompleted");
     ASSERT_EQ(raised.size(), 1u);
-    EXPECT_NEAR(std::stod(raised.front()) - asked, 0.5, Frame);
+    EXPECT_NEAR(std::stod(raised.front()) - asked, 0.5, kFrame);
     EXPECT_EQ(level.handler->currentTask, 2);
 }
 

@@ -10,6 +10,7 @@
 #include "game/flow/RegisterFlow.h"
 #include "game/flow/RegisterLevel.h"
 #include "game/services/RegisterServices.h"
+#include "tests/support/Frame.h"
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -23,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Trace;
 using engine::World;
-
-constexpr float Frame = 1.0f / 60;
 
 // A content folder with two level templates (each at its own pose, with two tasks) and one broken one.
 class LevelManagerTest : public testing::Test {
@@ -64,8 +63,8 @@ protected:
     }
     static void startScene(LevelManager& m) {
         m.entity().setActive(true);
-        World::get().step(Frame);
-        World::get().step(Frame);
+        World::get().step(kFrame);
+        World::get().step(kFrame);
     }
 
     // A scene whose LevelManager lists `entries` (JSON objects); its faults on validation.
@@ -145,7 +144,7 @@ TEST_F(LevelManagerTest, ASecondManagerInTheSceneRemovesItself) {
     LevelManager& second = manager({"Cellar"});
     const engine::Ref<engine::Entity> secondObject(second.entity());
     second.entity().setActive(true);
-    World::get().step(Frame);
+    World::get().step(kFrame);
     EXPECT_EQ(LevelManager::instance.get(), &first);
     EXPECT_FALSE(secondObject.isAlive());
     EXPECT_EQ(World::get().findByPath("Cellar"), nullptr);

@@ -7,6 +7,7 @@
 #include "game/puzzles/Flickering.h"
 #include "game/puzzles/MoveCarTires.h"
 #include "game/puzzles/NatureManager.h"
+#include "tests/support/Frame.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -17,7 +18,6 @@
 namespace {
 
 using engine::World;
-constexpr float kFrame = 1.0f / 60;
 
 TEST(AmbientEffectsTest, FlickeringAveragesItsLastSamplesAndJittersNearItsStart) {
     World& world = World::get();

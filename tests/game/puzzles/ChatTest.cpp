@@ -6,6 +6,7 @@
 #include "game/puzzles/ChatSystem.h"
 #include "game/puzzles/DialogSystem.h"
 #include "game/puzzles/PlayerChatSystem.h"
+#include "tests/support/Frame.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 namespace {
 
 using engine::World;
-constexpr float kFrame = 1.0f / 60;
 
 engine::DataAsset<ChatScriptable> asset(std::vector<DiaglogsWithType> dialogs) {
     auto a = std::make_shared<ChatScriptable>();

@@ -13,6 +13,7 @@
 #include "game/puzzles/ChemicalBottle.h"
 #include "game/puzzles/ChemicalLargeBottle.h"
 #include "game/puzzles/DummyRandomBottleEnabler.h"
+#include "tests/support/Frame.h"
 #include "tests/support/TempContent.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,6 @@ protected:
         EventsManager::ShowGameObject.unsubscribe<&PuzzleHubLog::show>(*this);
     }
 };
-
-constexpr float kFrame = 1.0f / 60;
 
 class ChemistryPuzzleTest : public testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/flow/EventsManager.h"
 #include "game/scripting/RegisterScripting.h"
+#include "tests/support/Frame.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@ namespace {
 
 using engine::Entity;
 using engine::Trace;
-
-constexpr float Frame = 1.0f / 60;
 
 // A crate counting `total` items, with three flasks to remove and a record of task completions and of
 // its own list.
@@ -47,7 +46,7 @@ protected:
         crate.setActive(true);
         return *counter;
     }
-    void run(double seconds) { world.advance(seconds, Frame); }
+    void run(double seconds) { world.advance(seconds, kFrame); }
     int flasksLeft() const {
         int n = 0;
         for (const auto& f : flasks)

@@ -46,7 +46,7 @@ protected:
 };
 
 // Trace rows of `kinds`, without their times, in order.
-Lines rows(std::initializer_list<std::string_view> kinds) {
+Lines relayRows(std::initializer_list<std::string_view> kinds) {
     Lines out;
     for (const std::string& line : engine::Trace::lines()) {
         const std::string rest = line.substr(line.find(' ') + 1);
@@ -85,10 +85,10 @@ TEST_F(RelaysTest, TriggerEventRunsTheListThenShowsTheGroupsThenOpensTheHud) {
     vex.Events.add([] { engine::Trace::record("log", "list"); });
     relay.setActive(true);
     run(0.05); // starts: the groups are hidden
-    EXPECT_EQ(rows({"event"}), (Lines{"event ShowGameObject false"}));
+    EXPECT_EQ(relayRows({"event"}), (Lines{"event ShowGameObject false"}));
     engine::Trace::clear();
     vex.TriggerEvent();
-    const Lines order = rows({"log", "event", "ui"});
+    const Lines order = relayRows({"log", "event", "ui"});
     ASSERT_EQ(order.size(), 3u);
     EXPECT_EQ(order[0], "log list");
     EXPECT_EQ(order[1], "event ShowGameObject true");
@@ -101,13 +101,14 @@ TEST_F(RelaysTest, TriggerEventRunsTheListThenShowsTheGroupsThenOpensTheHud) {
     vex.BgMusicDelayTime = 2;
     vex.PlayerBgMusic(4.5f);
     vex.StopBgMusic();
-    EXPECT_EQ(rows({"log", "event"}), (Lines{"log list", "event ShowGameObject false",
-                                             "event currentBgMusicEvent 0 4.5 2", "event StopBgMusic 2"}));
+    EXPECT_EQ(relayRows({"log", "event"}),
+              (Lines{"log list", "event ShowGameObject false", "event currentBgMusicEvent 0 4.5 2",
+                     "event StopBgMusic 2"}));
     engine::Trace::clear();
     vex.OnTaskCompleteEvent();
     vex.OnLevelCompleteEvent();
     vex.OnLevelFailedEvent();
-    EXPECT_EQ(rows({"event"}),
+    EXPECT_EQ(relayRows({"event"}),
               (Lines{"event OnTaskCompleted", "event OnLevelCompleted", "event OnLevelFailed"}));
 }
 
@@ -127,7 +128,7 @@ TEST_F(RelaysTest, ShowHideGroupsFollowTheHubWhileEnabledAndTheStartFlagHidesEve
     ShowHideObject& b = group("B", false);
     EXPECT_EQ(a.hideObjects.size(), 2u);
     run(0.05);
-    EXPECT_EQ(rows({"hide"}), (Lines{"hide A0", "hide A1", "hide B0", "hide B1"}));
+    EXPECT_EQ(relayRows({"hide"}), (Lines{"hide A0", "hide A1", "hide B0", "hide B1"}));
     b.setEnabled(false);
     EventsManager::ShowGameObject.raise(true);
     EXPECT_TRUE(world.findByPath("A1")->activeSelf());
@@ -162,7 +163,7 @@ TEST_F(RelaysTest, DestroyAfterDisabledEarlyDoesNothingAndReEnablingWaitsTheWhol
     EXPECT_FALSE(smoke.isDestroying()) << "the delay starts again in full";
     run(0.2);
     EXPECT_EQ(world.findByPath("Smoke"), nullptr);
-    EXPECT_EQ(rows({"destroy"}), (Lines{"destroy Smoke"}));
+    EXPECT_EQ(relayRows({"destroy"}), (Lines{"destroy Smoke"}));
 
     engine::Entity& sign = world.createEntity("Sign");
     sign.setActive(false);
@@ -215,7 +216,8 @@ TEST_F(RelaysTest, TheTeleporterMovesAndTurnsThePlayerThenGivesItBackAndRemovesI
     const glm::vec3 f = p.transform().forward();
     EXPECT_NEAR(f.x, 1.0f, 1e-4f);
     EXPECT_NEAR(f.y, 0.0f, 1e-4f) << "the heading only: no pitch";
-    EXPECT_EQ(rows({"hide", "teleport"}), (Lines{"hide Player", "teleport Player 10.00 1.00 5.00 90.0"}));
+    EXPECT_EQ(relayRows({"hide", "teleport"}),
+              (Lines{"hide Player", "teleport Player 10.00 1.00 5.00 90.0"}));
     run(0.45);
     EXPECT_FALSE(p.activeSelf());
     run(0.1);
@@ -278,8 +280,8 @@ TEST_F(RelaysTest, TheGuideStaysSilentUntilThePlayerFirstGoesBeyondTheDistance) 
     EXPECT_EQ(away, 2);
     EXPECT_EQ(close, 2);
     EXPECT_FALSE(walk.enabled()) << "only the first close enables the path";
-    EXPECT_EQ(rows({"guide"}), (Lines{"guide Waiting for you. Hurry up", "guide Follow Me",
-                                      "guide Waiting for you. Hurry up", "guide Follow Me"}));
+    EXPECT_EQ(relayRows({"guide"}), (Lines{"guide Waiting for you. Hurry up", "guide Follow Me",
+                                           "guide Waiting for you. Hurry up", "guide Follow Me"}));
     int final = 0;
     watch.AngelFinalpoint.add([&] { ++final; });
     watch.WaitToDissapear();
@@ -324,7 +326,7 @@ TEST_F(RelaysTest, ChangingThePlayersPositionGoesToTheDoorWithItsTurnOrToTheBusK
                 0.01f);
     mover.Changepositiontomaindoor();
     EXPECT_EQ(p.transform().position(), glm::vec3(185, 14, 143));
-    EXPECT_EQ(rows({"teleport"}),
+    EXPECT_EQ(relayRows({"teleport"}),
               (Lines{"teleport Hero 44.00 2.00 151.00 -30.0", "teleport Hero 185.00 14.00 143.00 128.0"}));
 
     auto& alone = world.createEntity("Alone").addComponent<Chnageplayerposition>();

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/EventsManager.h"
 #include "platform/tween/ScaleTween.h"
+#include "tests/support/Frame.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -17,8 +18,6 @@ namespace {
 
 using engine::Trace;
 using engine::World;
-
-constexpr float Frame = 1.0f / 60;
 
 // A task panel as the gameplay scene's canvas has it: objective, hint and counter labels, the hint object
 // and its button, the handbook button (with its scale animation) and canvas. The level publishes its total
@@ -57,11 +56,11 @@ struct Panel {
     void start(int total) {
         EventsManager::totalTasks = total;
         panel.setActive(true);
-        world.step(Frame);
+        world.step(kFrame);
     }
     void advanceTo(double time) {
         while (engine::Time::time() < time - 1e-6)
-            world.step(Frame);
+            world.step(kFrame);
     }
     static void complete() { EventsManager::OnTaskCompleted.raise(); }
     static std::size_t levelCompletions() { return Trace::find("event", "OnLevelCompleted").size(); }

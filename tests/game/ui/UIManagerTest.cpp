@@ -11,6 +11,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/RegisterServices.h"
 #include "tests/game/ui/MenuRig.h"
+#include "tests/support/Frame.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,8 +21,6 @@ namespace {
 
 using engine::Trace;
 using engine::World;
-
-constexpr float Frame = 1.0f / 60;
 
 bool sentDesignEvent(std::string_view id) {
     for (const auto& line : Trace::find("analytics", "design"))
@@ -40,7 +39,7 @@ TEST_F(UIManagerTest, StartShowsTheTopBarAndKeepsTheScreenAwake) {
     engine::Entity& other = World::get().createEntity("Other");
     other.addComponent<UIManager>();
     EXPECT_EQ(engine::Application::cursorLock(), engine::Application::CursorLock::None);
-    World::get().step(Frame);
+    World::get().step(kFrame);
     EXPECT_EQ(UIManager::instance.get(), &rig.ui);
     EXPECT_EQ(World::get().find("Other"), nullptr);
     EXPECT_TRUE(rig.ui.TopBar->activeSelf());
@@ -184,7 +183,7 @@ TEST_F(UIManagerTest, PauseFreezesGameTimeAndAnyOtherPopupRestoresIt) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(sentDesignEvent("Pause  Button Clicked"));
     const double frozen = engine::Time::time();
-    World::get().advance(1.0, Frame);
+    World::get().advance(1.0, kFrame);
     EXPECT_EQ(engine::Time::time(), frozen);
 
     for (Popups other : {Popups::HUD, Popups::None, Popups::Settings, Popups::Inapp}) {
@@ -217,14 +216,14 @@ TEST_F(UIManagerTest, TheHudPopupMarksTheGameAsPlaying) {
 TEST_F(UIManagerTest, TwoBagPopupsScheduleTwoReturnsToTheHud) {
     rig.ui.ShowInventoryBagPopup();
     EXPECT_TRUE(rig.shown(Popups::Bag));
-    World::get().advance(1.0, Frame);
+    World::get().advance(1.0, kFrame);
     rig.ui.ShowInventoryBagPopup();
-    World::get().advance(1.05, Frame);
+    World::get().advance(1.05, kFrame);
     EXPECT_TRUE(rig.shown(Popups::HUD));
     EXPECT_EQ(Trace::find("ui", "popup HUD").size(), 1u);
 
     rig.ui.LoadPopup(Popups::Bag);
-    World::get().advance(1.0, Frame);
+    World::get().advance(1.0, kFrame);
     EXPECT_TRUE(rig.shown(Popups::HUD));
     EXPECT_FALSE(rig.shown(Popups::Bag));
     EXPECT_EQ(Trace::find("ui", "popup HUD").size(), 2u);
@@ -234,9 +233,9 @@ TEST_F(UIManagerTest, TwoBagPopupsScheduleTwoReturnsToTheHud) {
 
 TEST_F(UIManagerTest, TheBagReturnWaitsOutAPause) {
     rig.ui.ShowInventoryBagPopup();
-    World::get().advance(0.5, Frame);
+    World::get().advance(0.5, kFrame);
     rig.ui.LoadPopup(Popups::Pause);
-    World::get().advance(5.0, Frame);
+    World::get().advance(5.0, kFrame);
     EXPECT_TRUE(rig.shown(Popups::Pause));
 }
 
@@ -281,9 +280,9 @@ TEST_F(UIManagerTest, LevelFailOpensItsPopup) {
 TEST_F(UIManagerTest, TheFakeLoadingScreenStaysForFourSeconds) {
     rig.ui.startSequence(rig.ui.ShowFakeLoadingScreen());
     EXPECT_TRUE(rig.ui.LoadingScreen->activeSelf());
-    World::get().advance(3.9, Frame);
+    World::get().advance(3.9, kFrame);
     EXPECT_TRUE(rig.ui.LoadingScreen->activeSelf());
-    World::get().advance(0.2, Frame);
+    World::get().advance(0.2, kFrame);
     EXPECT_FALSE(rig.ui.LoadingScreen->activeSelf());
 }
 

@@ -18,6 +18,7 @@
 #include "game/ui/RegisterWidgets.h"
 #include "game/ui/TurnOnPause.h"
 #include "tests/game/ui/MenuRig.h"
+#include "tests/support/Frame.h"
 #include "tests/support/TempContent.h"
 
 #include <cmath>
@@ -31,8 +32,6 @@ namespace {
 using engine::Entity;
 using engine::Trace;
 
-constexpr float Frame = 1.0f / 60;
-
 // The texts of the trace rows of `kind`, without their times.
 std::vector<std::string> rows(std::string_view kind) {
     std::vector<std::string> texts;
@@ -45,7 +44,7 @@ class WidgetsTest : public testing::Test {
 protected:
     engine::World& world = engine::World::get();
     void SetUp() override { registerWidgets(); }
-    void frame() { world.step(Frame); }
+    void frame() { world.step(kFrame); }
 };
 
 // The UI manager with the HUD, instruction and pause popups; the instruction popup carries the widget and
