@@ -235,15 +235,20 @@ public:
     // The same without the trace line, for a raiser that calls on every reading and traces only when the
     // arguments change (it raises with raise() then).
     void raiseUntraced(Args... args) {
-        if (entries_.empty() && added_.empty())
+        if (depth_ != 0) [[unlikely]] {
+            raiseNested(args...);
             return;
-        Walk walk(*this);
-        // An entry retired before this raise began is skipped. With none retired then (most raises), no
-        // entry needs the test: whatever is retired from here on is retired after this raise began.
-        if (retired_ == 0)
-            walkEntries<false>(walk, 0, args...);
-        else
-            walkEntries<true>(walk, removals_, args...);
+        }
+        Outermost raising(*this);
+        // Nothing moves the entries while a raise runs (subscriptions wait in added_): the walk keeps its
+        // place in a register instead of reading the list again after every handler. Nothing is retired
+        // before the outermost raise begins, so no entry needs the test for it.
+        Entry* e = entries_.data();
+        Entry* const end = e + entries_.size();
+        if (e != end) [[likely]]
+            do
+                call<false>(*e, 0, args...);
+            while (++e != end);
     }
 
     // No handler is subscribed (handlers of destroyed objects count until a raise drops them).
@@ -284,27 +289,32 @@ private:
         std::uint64_t removedAt = 0;    // 0 while subscribed; else the removal's stamp
     };
 
-    // Marks the outermost raise, whose end clears the removed entries and appends the added ones.
-    class Walk {
+    // The outermost raise: its end clears the removed entries and appends the added ones. The depth it
+    // leaves is a constant, so one raise's end and the next one's start are no chain through memory.
+    class Outermost {
     public:
-        // Raises nest, so the depth a raise found is the one it leaves: restored, not decremented, so that
-        // one raise's end and the next one's start are not a chain of read-modify-writes.
-        [[gnu::always_inline]] explicit Walk(Event& event) : event_(event), outer_(event.depth_) {
-            event_.depth_ = outer_ + 1;
-        }
-        [[gnu::always_inline]] ~Walk() {
-            event_.depth_ = outer_;
-            if (outer_ == 0 && event_.unsettled_)
+        [[gnu::always_inline]] explicit Outermost(Event& event) : event_(event) { event_.depth_ = 1; }
+        [[gnu::always_inline]] ~Outermost() {
+            event_.depth_ = 0;
+            if (event_.unsettled_) [[unlikely]]
                 event_.settle();
         }
-        // Inside another raise of the same event.
-        bool nested() const { return outer_ > 0; }
-        Walk(const Walk&) = delete;
-        Walk& operator=(const Walk&) = delete;
+        Outermost(const Outermost&) = delete;
+        Outermost& operator=(const Outermost&) = delete;
 
     private:
         Event& event_;
-        const int outer_;
+    };
+    // A raise inside another raise of the same event.
+    class Nested {
+    public:
+        explicit Nested(Event& event) : event_(event) { ++event_.depth_; }
+        ~Nested() { --event_.depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        Event& event_;
     };
 
     template <auto Method>
@@ -403,37 +413,39 @@ private:
         unsettled_ = false;
     }
 
-    // `begin`: the removal stamp when the raise began, read only when `Retired` (some entry was).
-    template <bool Retired>
-    [[gnu::always_inline]] void walkEntries(const Walk& walk, std::uint64_t begin,
-                                            detail::EventPass<Args>... args) {
-        // Nothing moves the entries while a raise runs (subscriptions wait in added_): the walk keeps its
-        // place in a register instead of reading the list again after every handler.
+    // Out of line: raises from inside a handler of the same event are rare.
+    [[gnu::noinline]] void raiseNested(detail::EventPass<Args>... args) {
+        Nested raising(*this);
+        // An entry retired before this raise began is skipped; one retired after it began is not.
+        const std::uint64_t begin = removals_;
         for (Entry *e = entries_.data(), *end = e + entries_.size(); e != end; ++e)
-            call<Retired>(*e, begin, args...);
-        // A raise from inside a handler also calls what earlier handlers subscribed, which is in added_.
-        // Its handlers may subscribe more: indexed on every turn.
-        if (walk.nested())
-            for (std::size_t i = 0, count = added_.size(); i < count; ++i)
-                call<Retired>(added_[i], begin, args...);
+            call<true>(*e, begin, args...);
+        // It also calls what earlier handlers subscribed, which is in added_. Its handlers may subscribe
+        // more: indexed on every turn.
+        for (std::size_t i = 0, count = added_.size(); i < count; ++i)
+            call<true>(added_[i], begin, args...);
     }
 
     template <bool Retired>
-    void call(Entry& e, std::uint64_t begin, detail::EventPass<Args>... args) {
+    [[gnu::always_inline]] void call(Entry& e, std::uint64_t begin, detail::EventPass<Args>... args) {
         if constexpr (Retired)
             if (e.removedAt != 0 && e.removedAt <= begin)
                 return;
         Object* target = nullptr;
-        if (!e.target.isNull()) {
+        if (!e.target.isNull()) [[likely]] {
             target = Object::resolveIssued(e.target);
-            if (!target) {
-                // Removed after this raise began: already retired, and counted out then.
-                if (e.removedAt == 0)
-                    retire(e);
+            if (!target) [[unlikely]] {
+                drop(e);
                 return;
             }
         }
         e.invoke(e, target, args...);
+    }
+    // An entry whose object is gone. Out of line, so that the walk stays short.
+    [[gnu::noinline]] void drop(Entry& e) {
+        // Removed after this raise began: already retired, and counted out then.
+        if (e.removedAt == 0)
+            retire(e);
     }
     // Only while a raise is in progress, whose end erases the entry.
     void retire(Entry& e) {
