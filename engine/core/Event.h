@@ -243,12 +243,8 @@ public:
         // Nothing moves the entries while a raise runs (subscriptions wait in added_): the walk keeps its
         // place in a register instead of reading the list again after every handler. Nothing is retired
         // before the outermost raise begins, so no entry needs the test for it.
-        Entry* e = entries_.data();
-        Entry* const end = e + entries_.size();
-        if (e != end) [[likely]]
-            do
-                call<false>(*e, 0, args...);
-            while (++e != end);
+        for (Entry *e = entries_.data(), *end = e + entries_.size(); e != end; ++e)
+            call<false>(*e, 0, args...);
     }
 
     // No handler is subscribed (handlers of destroyed objects count until a raise drops them).
@@ -269,8 +265,9 @@ public:
 
 private:
     struct Entry;
-    // One per method, so it also tells methods apart.
-    using Invoker = void (*)(const Entry&, Object*, detail::EventPass<Args>...);
+    // One per method, so it also tells methods apart. Called with the live target (nullptr for a function
+    // with no owner).
+    using Invoker = void (*)(Event&, Entry&, Object*, detail::EventPass<Args>...);
 
     // Room for any member function pointer of this ABI (two words).
     using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
@@ -318,18 +315,18 @@ private:
     };
 
     template <auto Method>
-    static void callMethod(const Entry&, Object* target, detail::EventPass<Args>... args) {
+    static void callMethod(Event&, Entry&, Object* target, detail::EventPass<Args>... args) {
         using Class = typename detail::EventMethod<decltype(Method)>::Class;
         (static_cast<Class*>(target)->*Method)(args...);
     }
     template <class Method>
-    static void callStoredMethod(const Entry& e, Object* target, detail::EventPass<Args>... args) {
+    static void callStoredMethod(Event&, Entry& e, Object* target, detail::EventPass<Args>... args) {
         using Class = typename detail::EventMethod<Method>::Class;
         Method method;
         std::memcpy(&method, e.stored->method.data(), sizeof method);
         (static_cast<Class*>(target)->*method)(args...);
     }
-    static void callFunction(const Entry& e, Object*, detail::EventPass<Args>... args) {
+    static void callFunction(Event&, Entry& e, Object*, detail::EventPass<Args>... args) {
         e.stored->function(args...);
     }
 
@@ -431,21 +428,17 @@ private:
         if constexpr (Retired)
             if (e.removedAt != 0 && e.removedAt <= begin)
                 return;
-        Object* target = nullptr;
-        if (!e.target.isNull()) [[likely]] {
-            target = Object::resolveIssued(e.target);
-            if (!target) [[unlikely]] {
-                drop(e);
-                return;
-            }
-        }
-        e.invoke(e, target, args...);
+        // Whether the target still lives picks what is called rather than whether anything is, so the walk
+        // has no branch of its own. A function with no owner has the null id, whose slot always matches.
+        const detail::ObjectSlot& slot = Object::slotOf(e.target);
+        const Invoker invoke = slot.generation == e.target.generation ? e.invoke : &drop;
+        invoke(*this, e, slot.object, args...);
     }
-    // An entry whose object is gone. Out of line, so that the walk stays short.
-    [[gnu::noinline]] void drop(Entry& e) {
+    // What an entry whose object is gone calls instead of its handler.
+    static void drop(Event& event, Entry& e, Object*, detail::EventPass<Args>...) {
         // Removed after this raise began: already retired, and counted out then.
         if (e.removedAt == 0)
-            retire(e);
+            event.retire(e);
     }
     // Only while a raise is in progress, whose end erases the entry.
     void retire(Entry& e) {
@@ -456,7 +449,7 @@ private:
     }
 
     // Out of line: raises are inlined at every call site, their tracing need not be.
-    [[gnu::noinline]] void trace(const Args&... args) const {
+    [[gnu::noinline]] void trace(detail::EventPass<Args>... args) const {
         if constexpr (sizeof...(Args) == 0) {
             Trace::record("event", name_);
         } else {
