@@ -1,5 +1,7 @@
 // Cost of raising an event against a plain loop over std::function handlers, with a count of heap
 // allocations made while raising (global operator new is replaced here to count them).
+// Goal: a named event with the trace keeping nothing within 1.5x of the plain loop at 1, 10 and 100
+// handlers, allocating nothing; the unnamed event within 1.5x at one handler.
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/Fastest.h"
 #include "engine/core/Event.h"

@@ -235,15 +235,16 @@ public:
     // The same without the trace line, for a raiser that calls on every reading and traces only when the
     // arguments change (it raises with raise() then).
     void raiseUntraced(Args... args) {
-        if (entries_.empty() && added_.empty())
+        if (depth_ != 0) [[unlikely]] {
+            raiseNested(args...);
             return;
-        Walk walk(*this);
-        // An entry retired before this raise began is skipped. With none retired then (most raises), no
-        // entry needs the test: whatever is retired from here on is retired after this raise began.
-        if (retired_ == 0)
-            walkEntries<false>(walk, 0, args...);
-        else
-            walkEntries<true>(walk, removals_, args...);
+        }
+        Outermost raising(*this);
+        // Nothing moves the entries while a raise runs (subscriptions wait in added_): the walk keeps its
+        // place in a register instead of reading the list again after every handler. Nothing is retired
+        // before the outermost raise begins, so no entry needs the test for it.
+        for (Entry *e = entries_.data(), *end = e + entries_.size(); e != end; ++e)
+            call<false>(*e, 0, args...);
     }
 
     // No handler is subscribed (handlers of destroyed objects count until a raise drops them).
@@ -264,8 +265,9 @@ public:
 
 private:
     struct Entry;
-    // One per method, so it also tells methods apart.
-    using Invoker = void (*)(const Entry&, Object*, detail::EventPass<Args>...);
+    // One per method, so it also tells methods apart. Called with the live target (nullptr for a function
+    // with no owner).
+    using Invoker = void (*)(Event&, Entry&, Object*, detail::EventPass<Args>...);
 
     // Room for any member function pointer of this ABI (two words).
     using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
@@ -284,42 +286,47 @@ private:
         std::uint64_t removedAt = 0;    // 0 while subscribed; else the removal's stamp
     };
 
-    // Marks the outermost raise, whose end clears the removed entries and appends the added ones.
-    class Walk {
+    // The outermost raise: its end clears the removed entries and appends the added ones. The depth it
+    // leaves is a constant, so one raise's end and the next one's start are no chain through memory.
+    class Outermost {
     public:
-        // Raises nest, so the depth a raise found is the one it leaves: restored, not decremented, so that
-        // one raise's end and the next one's start are not a chain of read-modify-writes.
-        [[gnu::always_inline]] explicit Walk(Event& event) : event_(event), outer_(event.depth_) {
-            event_.depth_ = outer_ + 1;
-        }
-        [[gnu::always_inline]] ~Walk() {
-            event_.depth_ = outer_;
-            if (outer_ == 0 && event_.unsettled_)
+        [[gnu::always_inline]] explicit Outermost(Event& event) : event_(event) { event_.depth_ = 1; }
+        [[gnu::always_inline]] ~Outermost() {
+            event_.depth_ = 0;
+            if (event_.unsettled_) [[unlikely]]
                 event_.settle();
         }
-        // Inside another raise of the same event.
-        bool nested() const { return outer_ > 0; }
-        Walk(const Walk&) = delete;
-        Walk& operator=(const Walk&) = delete;
+        Outermost(const Outermost&) = delete;
+        Outermost& operator=(const Outermost&) = delete;
 
     private:
         Event& event_;
-        const int outer_;
+    };
+    // A raise inside another raise of the same event.
+    class Nested {
+    public:
+        explicit Nested(Event& event) : event_(event) { ++event_.depth_; }
+        ~Nested() { --event_.depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        Event& event_;
     };
 
     template <auto Method>
-    static void callMethod(const Entry&, Object* target, detail::EventPass<Args>... args) {
+    static void callMethod(Event&, Entry&, Object* target, detail::EventPass<Args>... args) {
         using Class = typename detail::EventMethod<decltype(Method)>::Class;
         (static_cast<Class*>(target)->*Method)(args...);
     }
     template <class Method>
-    static void callStoredMethod(const Entry& e, Object* target, detail::EventPass<Args>... args) {
+    static void callStoredMethod(Event&, Entry& e, Object* target, detail::EventPass<Args>... args) {
         using Class = typename detail::EventMethod<Method>::Class;
         Method method;
         std::memcpy(&method, e.stored->method.data(), sizeof method);
         (static_cast<Class*>(target)->*method)(args...);
     }
-    static void callFunction(const Entry& e, Object*, detail::EventPass<Args>... args) {
+    static void callFunction(Event&, Entry& e, Object*, detail::EventPass<Args>... args) {
         e.stored->function(args...);
     }
 
@@ -403,37 +410,35 @@ private:
         unsettled_ = false;
     }
 
-    // `begin`: the removal stamp when the raise began, read only when `Retired` (some entry was).
-    template <bool Retired>
-    [[gnu::always_inline]] void walkEntries(const Walk& walk, std::uint64_t begin,
-                                            detail::EventPass<Args>... args) {
-        // Nothing moves the entries while a raise runs (subscriptions wait in added_): the walk keeps its
-        // place in a register instead of reading the list again after every handler.
+    // Out of line: raises from inside a handler of the same event are rare.
+    [[gnu::noinline]] void raiseNested(detail::EventPass<Args>... args) {
+        Nested raising(*this);
+        // An entry retired before this raise began is skipped; one retired after it began is not.
+        const std::uint64_t begin = removals_;
         for (Entry *e = entries_.data(), *end = e + entries_.size(); e != end; ++e)
-            call<Retired>(*e, begin, args...);
-        // A raise from inside a handler also calls what earlier handlers subscribed, which is in added_.
-        // Its handlers may subscribe more: indexed on every turn.
-        if (walk.nested())
-            for (std::size_t i = 0, count = added_.size(); i < count; ++i)
-                call<Retired>(added_[i], begin, args...);
+            call<true>(*e, begin, args...);
+        // It also calls what earlier handlers subscribed, which is in added_. Its handlers may subscribe
+        // more: indexed on every turn.
+        for (std::size_t i = 0, count = added_.size(); i < count; ++i)
+            call<true>(added_[i], begin, args...);
     }
 
     template <bool Retired>
-    void call(Entry& e, std::uint64_t begin, detail::EventPass<Args>... args) {
+    [[gnu::always_inline]] void call(Entry& e, std::uint64_t begin, detail::EventPass<Args>... args) {
         if constexpr (Retired)
             if (e.removedAt != 0 && e.removedAt <= begin)
                 return;
-        Object* target = nullptr;
-        if (!e.target.isNull()) {
-            target = Object::resolveIssued(e.target);
-            if (!target) {
-                // Removed after this raise began: already retired, and counted out then.
-                if (e.removedAt == 0)
-                    retire(e);
-                return;
-            }
-        }
-        e.invoke(e, target, args...);
+        // Whether the target still lives picks what is called rather than whether anything is, so the walk
+        // has no branch of its own. A function with no owner has the null id, whose slot always matches.
+        const detail::ObjectSlot& slot = Object::slotOf(e.target);
+        const Invoker invoke = slot.generation == e.target.generation ? e.invoke : &drop;
+        invoke(*this, e, slot.object, args...);
+    }
+    // What an entry whose object is gone calls instead of its handler.
+    static void drop(Event& event, Entry& e, Object*, detail::EventPass<Args>...) {
+        // Removed after this raise began: already retired, and counted out then.
+        if (e.removedAt == 0)
+            event.retire(e);
     }
     // Only while a raise is in progress, whose end erases the entry.
     void retire(Entry& e) {
@@ -444,7 +449,7 @@ private:
     }
 
     // Out of line: raises are inlined at every call site, their tracing need not be.
-    [[gnu::noinline]] void trace(const Args&... args) const {
+    [[gnu::noinline]] void trace(detail::EventPass<Args>... args) const {
         if constexpr (sizeof...(Args) == 0) {
             Trace::record("event", name_);
         } else {

@@ -5,9 +5,10 @@
 namespace engine {
 
 namespace {
-// Slots are never reset: generations only grow, so an id from an earlier test never resolves.
+// Slots are never reset: generations only grow, so an id from an earlier test never resolves. Slot 0 is
+// the null id's and never issued.
 struct Table {
-    std::vector<detail::ObjectSlot> slots;
+    std::vector<detail::ObjectSlot> slots{detail::ObjectSlot{nullptr, 0}};
     std::vector<std::uint32_t> free;
     std::size_t live = 0;
 };

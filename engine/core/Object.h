@@ -44,12 +44,11 @@ public:
         const Slot& slot = slots_[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
-    // The same for an id that was issued to an object (never a null one): the table only grows, so it
-    // needs no bounds check.
-    static Object* resolveIssued(ObjectId id) {
-        const Slot& slot = slots_[id.index];
-        return slot.generation == id.generation ? slot.object : nullptr;
-    }
+    // The slot of an id that was issued to an object, or of the null id: the id's object lives, and is the
+    // slot's object, while the slot's generation equals the id's. Slot 0 is never issued and stands for
+    // the null id (generation 0, no object), so the null id always matches. No bounds check: the table
+    // only grows. For hot loops that test the generation themselves.
+    static const detail::ObjectSlot& slotOf(ObjectId id) { return slots_[id.index]; }
     static std::size_t liveCount();
 
 protected:
@@ -59,8 +58,10 @@ protected:
 
 private:
     using Slot = detail::ObjectSlot;
-    // A view of the slot table kept in Object.cpp, refreshed whenever the table grows.
-    static inline constinit const Slot* slots_ = nullptr;
+    // A view of the slot table kept in Object.cpp, refreshed whenever the table grows; before the first
+    // object, only the null id's slot.
+    static inline constinit const Slot nullSlot_{nullptr, 0};
+    static inline constinit const Slot* slots_ = &nullSlot_;
     static inline constinit std::uint32_t slotCount_ = 0;
 
     ObjectId id_;

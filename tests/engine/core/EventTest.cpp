@@ -173,6 +173,29 @@ INSTANTIATE_TEST_SUITE_P(
                                    3,
                                    {"a2", "c2", "d2"},
                                    3},
+                    // Subscribed a second time by hand, so destruction's disable leaves one entry behind,
+                    // whose object is gone: dropped once, by the raise that meets it first.
+                    ReentrancyCase{"DestroysALaterOneSubscribedTwice",
+                                   [](EventTest& t, Listener&, auto& all, int) {
+                                       t.event.subscribe<&Listener::onValue>(*all[2]);
+                                       t.world.destroyImmediate(all[2]->entity());
+                                   },
+                                   {"a1", "b1"},
+                                   2,
+                                   {"a2", "b2"},
+                                   2},
+                    ReentrancyCase{"DestroysALaterOneSubscribedTwiceAndRaisesAgain",
+                                   [](EventTest& t, Listener&, auto& all, int v) {
+                                       if (v > 9)
+                                           return;
+                                       t.event.subscribe<&Listener::onValue>(*all[2]);
+                                       t.world.destroyImmediate(all[2]->entity());
+                                       t.event.raise(v * 10);
+                                   },
+                                   {"a1", "a10", "b10", "b1"},
+                                   2,
+                                   {"a2", "b2"},
+                                   2},
                     ReentrancyCase{"ClearsTheList",
                                    [](EventTest& t, Listener&, auto&, int) { t.event.clear(); },
                                    {"a1", "b1", "c1"},
@@ -232,6 +255,25 @@ TEST_F(EventTest, HandlersOfDestroyedComponentsAreSkippedAndDropped) {
     world.destroy(a.entity());
     world.step(0.0f);
     EXPECT_EQ(event.size(), 1u) << "a listener leaves the list when its destruction disables it";
+}
+
+TEST_F(EventTest, AHandlerLeftBehindNeverReachesTheObjectThatTakesItsSlot) {
+    Entity& first = world.createEntity("first");
+    Listener& gone = first.addComponent<Listener>("x", event);
+    event.subscribe<&Listener::onValue>(gone); // destruction's disable takes only this one out
+    const ObjectId old = gone.id();
+    world.destroyImmediate(first);
+    EXPECT_EQ(event.size(), 1u);
+    Listener& next = listen("y");
+    ASSERT_TRUE(next.id().index == old.index || next.entity().id().index == old.index)
+        << "a new object takes the freed slot";
+    event.raise(5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"y5"}));
+    EXPECT_EQ(event.size(), 1u) << "the entry left behind is dropped";
+    calls.clear();
+    event.raise(6);
+    EXPECT_EQ(calls, (std::vector<std::string>{"y6"}));
+    EXPECT_EQ(event.size(), 1u);
 }
 
 TEST_F(EventTest, KeyedFunctionsUnsubscribeByKeyAndStopWithTheirOwner) {
