@@ -268,11 +268,11 @@ TEST_F(EventTest, AHandlerLeftBehindNeverReachesTheObjectThatTakesItsSlot) {
     ASSERT_TRUE(next.id().index == old.index || next.entity().id().index == old.index)
         << "a new object takes the freed slot";
     event.raise(5);
-    EXPECT_EQ(calls, (std::vector<std::string>{"y5"}));
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"y5"}));
     EXPECT_EQ(event.size(), 1u) << "the entry left behind is dropped";
-    calls.clear();
+    eventCalls.clear();
     event.raise(6);
-    EXPECT_EQ(calls, (std::vector<std::string>{"y6"}));
+    EXPECT_EQ(eventCalls, (std::vector<std::string>{"y6"}));
     EXPECT_EQ(event.size(), 1u);
 }
 
