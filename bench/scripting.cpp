@@ -210,8 +210,28 @@ void BM_ShowGameObjectToGroups(benchmark::State& state) {
         state.SkipWithError("the groups did not follow the raise");
     freshWorld();
 }
+// The same groups switched by calling each one's ShowObject, without the hub: the part of the groups' cost
+// that is the raise's, not the groups' own.
+void BM_ShowObjectOnEachGroup(benchmark::State& state) {
+    freshWorld();
+    const std::vector<engine::Entity*> objects = buildGroups(true);
+    std::vector<ShowHideObject*> groups;
+    for (const auto& e : engine::World::get().entities())
+        if (auto* group = e->getComponent<ShowHideObject>())
+            groups.push_back(group);
+    bool on = false;
+    for (auto _ : state) {
+        for (ShowHideObject* group : groups)
+            group->ShowObject(on);
+        on = !on;
+    }
+    if (objects.front()->activeSelf() == on)
+        state.SkipWithError("the groups did not follow the calls");
+    freshWorld();
+}
 BENCHMARK(BM_SetInactiveDirectly)->Repetitions(5)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_SetInactiveThroughHandles)->Repetitions(5)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_ShowObjectOnEachGroup)->Repetitions(5)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_ShowGameObjectToGroups)->Repetitions(5)->ComputeStatistics("min", bench::fastest);
 
 } // namespace
