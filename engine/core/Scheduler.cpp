@@ -35,9 +35,10 @@ struct State {
     std::uint64_t nextSequence = 1;
     int resuming = 0; // sequences being resumed up the call stack: none of them may be destroyed
     bool walking = false;
-    bool garbage = false;         // a call was cancelled since the last sweep
-    std::vector<Sequence*> ended; // sequences finished since the last sweep, their coroutines still alive
-    std::size_t dead = 0;         // finished sequences left in `sequences`, removed once they are many
+    bool garbage = false;          // a call was cancelled since the last sweep
+    std::vector<Sequence*> ended;  // sequences finished since the last sweep, their coroutines still alive
+    std::vector<Sequence*> ending; // the sweep's copy of `ended`, kept so its buffer is reused
+    std::size_t dead = 0;          // finished sequences left in `sequences`, removed once they are many
     // Unfinished sequences per owner, by the owner's object slot: stopping an owner's sequences (every
     // deactivation does) looks at the list only when it has some. A slot holds the count of its current
     // generation; an owner's sequences are all stopped when it is torn down, before its slot is reused.
@@ -49,10 +50,14 @@ struct State {
     // Timed waits by due time, one entry per suspension (an entry whose sequence has moved on is stale and
     // is dropped when it comes up). While no sequence waits for a frame or a condition (`polling` false),
     // a frame resumes only the sequences whose entries came due, so waiting costs nothing per frame.
+    // An entry points at its record: records are only reused, never freed before clear(), and an entry
+    // is still current while the record carries its id (ids are never reused).
     struct Due {
         double at;
         std::uint64_t id;
+        Sequence* seq;
         bool operator>(const Due& o) const { return at > o.at; }
+        Sequence* current() const { return seq->id == id ? seq : nullptr; }
     };
     using Heap = std::priority_queue<Due, std::vector<Due>, std::greater<>>;
     Heap scaled, realtime;
@@ -135,15 +140,15 @@ void sweep() {
     }
     // A coroutine's locals may finish other sequences as they go: those are taken on the next round.
     while (!s.ended.empty()) {
-        std::vector<Sequence*> ended;
-        ended.swap(s.ended);
-        for (Sequence* seq : ended) {
+        s.ending.swap(s.ended);
+        for (Sequence* seq : s.ending) {
             if (seq->root) {
                 seq->root.destroy();
                 seq->root = {};
             }
         }
-        s.dead += ended.size();
+        s.dead += s.ending.size();
+        s.ending.clear();
     }
     // The finished records leave the list once they are a quarter of it: a frame costs nothing per
     // running sequence.
@@ -328,13 +333,13 @@ void Scheduler::runDue() {
             if (d.id == last)
                 continue;
             last = d.id;
-            if (Sequence* seq = find(d.id))
+            if (Sequence* seq = d.current())
                 resumeIfReady(*seq);
         }
     }
     // An entry that came due for a sequence still waiting on it (suspended this very frame) stays.
     for (const State::Due& d : s.came) {
-        const Sequence* seq = find(d.id);
+        const Sequence* seq = d.current();
         if (seq && !seq->finished && seq->due == d.at &&
             (seq->wait == Sequence::Wait::Seconds || seq->wait == Sequence::Wait::Realtime))
             (seq->wait == Sequence::Wait::Seconds ? s.scaled : s.realtime).push(d);
@@ -343,12 +348,12 @@ void Scheduler::runDue() {
     sweep();
 }
 
-void sequenceSuspended(const Sequence& seq) {
+void sequenceSuspended(Sequence& seq) {
     State& s = state();
     if (seq.wait == Sequence::Wait::Seconds)
-        s.scaled.push({seq.due, seq.id});
+        s.scaled.push({seq.due, seq.id, &seq});
     else if (seq.wait == Sequence::Wait::Realtime)
-        s.realtime.push({seq.due, seq.id});
+        s.realtime.push({seq.due, seq.id, &seq});
     else
         s.polling = true;
 }
@@ -367,6 +372,8 @@ void Scheduler::clear() {
     s.scaled = {};
     s.realtime = {};
     s.ended.clear();
+    s.ending.clear();
+    s.came.clear();
     s.dead = 0;
     s.polling = false;
     s.resuming = 0;

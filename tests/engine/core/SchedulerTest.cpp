@@ -157,5 +157,42 @@ TEST_F(SchedulerTest, ASequenceMayStopItself) {
     EXPECT_FALSE(host.isSequenceRunning(id));
 }
 
+TEST_F(SchedulerTest, AStoppedWaitsRecordReusedByANewSequenceIsNotWokenAtTheOldTime) {
+    auto waiter = [](double seconds, std::vector<double>& times) -> Task {
+        co_await wait(seconds);
+        times.push_back(Time::time());
+    };
+    // Two stopped sequences are enough for their records to be reused by the next two started.
+    const std::uint64_t a = host.startSequence(waiter(1.0, times));
+    const std::uint64_t b = host.startSequence(waiter(1.0, times));
+    host.stopSequence(a);
+    host.stopSequence(b);
+    EXPECT_EQ(Scheduler::runningCount(), 0u);
+    host.startSequence(waiter(3.0, times));
+    host.startSequence(waiter(3.0, times));
+    EXPECT_EQ(Scheduler::runningCount(), 2u);
+    world.advance(1.5, 0.1f);
+    EXPECT_TRUE(times.empty()) << "the stopped waits' wake-ups are stale";
+    EXPECT_EQ(Scheduler::runningCount(), 2u);
+    world.advance(2.0, 0.1f);
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[0], 3.0, 0.11);
+    EXPECT_NEAR(times[1], 3.0, 0.11);
+    EXPECT_EQ(Scheduler::runningCount(), 0u);
+
+    // A wait stopped by deactivation, its record reused by a later start on reactivation.
+    times.clear();
+    host.startSequence(waiter(0.5, times));
+    host.startSequence(waiter(0.5, times));
+    entity.setActive(false);
+    entity.setActive(true);
+    host.startSequence(waiter(2.0, times));
+    host.startSequence(waiter(2.0, times));
+    world.advance(1.0, 0.1f);
+    EXPECT_TRUE(times.empty());
+    world.advance(1.5, 0.1f);
+    EXPECT_EQ(times.size(), 2u);
+}
+
 } // namespace
 } // namespace engine
