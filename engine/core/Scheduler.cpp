@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,61 @@ struct Call {
     bool cancelled = false;
 };
 
+// A timed wake-up. It points at its record: records are only reused, never freed before clear(). It is
+// current while the record still waits, on a timed wait, for that time; a stale one (its sequence moved
+// on or was stopped, its record reused) only ever finds a sequence that is not yet due, or one whose own
+// entry came due in the same frame.
+struct Due {
+    double at;
+    Sequence* seq;
+};
+
+// Wake-ups, earliest first, in a four-way heap: taking the earliest reads half as many levels (and
+// cache lines) as in a binary heap.
+class DueQueue {
+public:
+    bool empty() const { return heap_.empty(); }
+    const Due& top() const { return heap_.front(); }
+    void push(Due d) {
+        std::size_t i = heap_.size();
+        heap_.push_back(d);
+        while (i > 0) {
+            const std::size_t parent = (i - 1) / 4;
+            if (heap_[parent].at <= d.at)
+                break;
+            heap_[i] = heap_[parent];
+            i = parent;
+        }
+        heap_[i] = d;
+    }
+    void pop() {
+        const Due last = heap_.back();
+        heap_.pop_back();
+        const std::size_t n = heap_.size();
+        if (n == 0)
+            return;
+        std::size_t i = 0;
+        for (;;) {
+            const std::size_t first = 4 * i + 1;
+            if (first >= n)
+                break;
+            std::size_t least = first;
+            for (std::size_t c = first + 1; c < std::min(first + 4, n); ++c)
+                if (heap_[c].at < heap_[least].at)
+                    least = c;
+            if (last.at <= heap_[least].at)
+                break;
+            heap_[i] = heap_[least];
+            i = least;
+        }
+        heap_[i] = last;
+    }
+    void clear() { heap_.clear(); }
+
+private:
+    std::vector<Due> heap_;
+};
+
 struct State {
     std::vector<std::unique_ptr<Call>> calls;
     std::vector<Call*> dueBuffer;
@@ -38,7 +92,10 @@ struct State {
     bool garbage = false;          // a call was cancelled since the last sweep
     std::vector<Sequence*> ended;  // sequences finished since the last sweep, their coroutines still alive
     std::vector<Sequence*> ending; // the sweep's copy of `ended`, kept so its buffer is reused
-    std::size_t dead = 0;          // finished sequences left in `sequences`, removed once they are many
+    bool sweeping = false;         // a frame being destroyed may stop other sequences: they join the sweep
+    // Ids of the finished records left in `sequences`, removed once they are many: the removal reads the
+    // id list, not the records.
+    std::vector<std::uint64_t> deadIds;
     // Unfinished sequences per owner, by the owner's object slot: stopping an owner's sequences (every
     // deactivation does) looks at the list only when it has some. A slot holds the count of its current
     // generation; an owner's sequences are all stopped when it is torn down, before its slot is reused.
@@ -50,17 +107,7 @@ struct State {
     // Timed waits by due time, one entry per suspension (an entry whose sequence has moved on is stale and
     // is dropped when it comes up). While no sequence waits for a frame or a condition (`polling` false),
     // a frame resumes only the sequences whose entries came due, so waiting costs nothing per frame.
-    // An entry points at its record: records are only reused, never freed before clear(), and an entry
-    // is still current while the record carries its id (ids are never reused).
-    struct Due {
-        double at;
-        std::uint64_t id;
-        Sequence* seq;
-        bool operator>(const Due& o) const { return at > o.at; }
-        Sequence* current() const { return seq->id == id ? seq : nullptr; }
-    };
-    using Heap = std::priority_queue<Due, std::vector<Due>, std::greater<>>;
-    Heap scaled, realtime;
+    DueQueue scaled, realtime;
     bool polling = false;
     std::vector<Due> came; // the entries due this frame
 };
@@ -132,8 +179,9 @@ bool ready(const Sequence& seq) {
 
 void sweep() {
     State& s = state();
-    if (s.walking || s.resuming > 0)
+    if (s.walking || s.resuming > 0 || s.sweeping)
         return;
+    s.sweeping = true;
     if (s.garbage) {
         s.garbage = false;
         std::erase_if(s.calls, [](const std::unique_ptr<Call>& c) { return c->cancelled; });
@@ -142,21 +190,27 @@ void sweep() {
     while (!s.ended.empty()) {
         s.ending.swap(s.ended);
         for (Sequence* seq : s.ending) {
+            s.deadIds.push_back(seq->id);
             if (seq->root) {
                 seq->root.destroy();
                 seq->root = {};
             }
         }
-        s.dead += s.ending.size();
         s.ending.clear();
     }
+    s.sweeping = false;
     // The finished records leave the list once they are a quarter of it: a frame costs nothing per
     // running sequence.
-    if (s.dead * 4 < s.sequences.size() + 4)
+    if (s.deadIds.size() * 4 < s.sequences.size() + 4)
         return;
+    std::sort(s.deadIds.begin(), s.deadIds.end());
     std::size_t kept = 0;
+    std::size_t nextDead = 0;
     for (std::size_t i = 0; i < s.sequences.size(); ++i) {
-        if (s.sequences[i]->finished) {
+        while (nextDead < s.deadIds.size() && s.deadIds[nextDead] < s.ids[i])
+            ++nextDead;
+        if (nextDead < s.deadIds.size() && s.ids[i] == s.deadIds[nextDead]) {
+            ++nextDead;
             s.spare.push_back(std::move(s.sequences[i]));
             continue;
         }
@@ -168,11 +222,11 @@ void sweep() {
     }
     s.sequences.resize(kept);
     s.ids.resize(kept);
-    s.dead = 0;
+    s.deadIds.clear();
 }
 
 // Moves the entries of `heap` due by `now` into `came`.
-void takeDue(State::Heap& heap, double now, std::vector<State::Due>& came) {
+void takeDue(DueQueue& heap, double now, std::vector<Due>& came) {
     while (!heap.empty() && heap.top().at <= now) {
         came.push_back(heap.top());
         heap.pop();
@@ -326,21 +380,21 @@ void Scheduler::runDue() {
         }
         s.polling = s.polling || polled;
     } else {
+        // In the order started; a record's entries (a stale one beside its own) resume it once.
         std::sort(s.came.begin(), s.came.end(),
-                  [](const State::Due& a, const State::Due& b) { return a.id < b.id; });
-        std::uint64_t last = 0;
-        for (const State::Due& d : s.came) {
-            if (d.id == last)
+                  [](const Due& a, const Due& b) { return a.seq->id < b.seq->id; });
+        const Sequence* last = nullptr;
+        for (const Due& d : s.came) {
+            if (d.seq == last)
                 continue;
-            last = d.id;
-            if (Sequence* seq = d.current())
-                resumeIfReady(*seq);
+            last = d.seq;
+            resumeIfReady(*d.seq);
         }
     }
     // An entry that came due for a sequence still waiting on it (suspended this very frame) stays.
-    for (const State::Due& d : s.came) {
-        const Sequence* seq = d.current();
-        if (seq && !seq->finished && seq->due == d.at &&
+    for (const Due& d : s.came) {
+        const Sequence* seq = d.seq;
+        if (!seq->finished && seq->due == d.at &&
             (seq->wait == Sequence::Wait::Seconds || seq->wait == Sequence::Wait::Realtime))
             (seq->wait == Sequence::Wait::Seconds ? s.scaled : s.realtime).push(d);
     }
@@ -351,9 +405,9 @@ void Scheduler::runDue() {
 void sequenceSuspended(Sequence& seq) {
     State& s = state();
     if (seq.wait == Sequence::Wait::Seconds)
-        s.scaled.push({seq.due, seq.id, &seq});
+        s.scaled.push({seq.due, &seq});
     else if (seq.wait == Sequence::Wait::Realtime)
-        s.realtime.push({seq.due, seq.id, &seq});
+        s.realtime.push({seq.due, &seq});
     else
         s.polling = true;
 }
@@ -369,12 +423,13 @@ void Scheduler::clear() {
     s.spare.clear();
     s.running.clear();
     s.garbage = false;
-    s.scaled = {};
-    s.realtime = {};
+    s.scaled.clear();
+    s.realtime.clear();
     s.ended.clear();
     s.ending.clear();
     s.came.clear();
-    s.dead = 0;
+    s.deadIds.clear();
+    s.sweeping = false;
     s.polling = false;
     s.resuming = 0;
     s.walking = false;
