@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ struct Due {
 
 // Wake-ups, earliest first, in a four-way heap: taking the earliest reads half as many levels (and
 // cache lines) as in a binary heap.
-class DueQueue {
+class DueHeap {
 public:
     bool empty() const { return heap_.empty(); }
     const Due& top() const { return heap_.front(); }
@@ -79,6 +81,65 @@ private:
     std::vector<Due> heap_;
 };
 
+// Wake-ups by time: a ring of buckets of kWidth seconds covering the next kBuckets * kWidth seconds, and
+// a heap for later ones. Adding one costs the same however many wait, and a frame reads only the buckets
+// its time went past. A bucket's entries are in no order: the frame sorts what came due. A bucket may
+// hold entries of a later lap of the ring or not yet due in its own span: every entry read is checked
+// against the time. A time that is not finite never comes due and is not kept.
+class DueQueue {
+public:
+    void push(Due d) {
+        if (!std::isfinite(d.at))
+            return;
+        if (d.at >= horizon())
+            far_.push(d);
+        else
+            ring_[slot(std::max(bucketOf(d.at), cursor_))].push_back(d);
+    }
+    // Moves every entry due by `now` into `came`.
+    void take(double now, std::vector<Due>& came) {
+        const std::int64_t last = std::max(bucketOf(now), cursor_);
+        // After a jump longer than the ring, each bucket is read once.
+        for (std::int64_t b = std::max(cursor_, last - kBuckets + 1); b <= last; ++b) {
+            std::vector<Due>& bucket = ring_[slot(b)];
+            std::size_t kept = 0;
+            for (const Due& d : bucket) {
+                if (d.at <= now)
+                    came.push_back(d);
+                else
+                    bucket[kept++] = d;
+            }
+            bucket.resize(kept);
+        }
+        cursor_ = last;
+        while (!far_.empty() && far_.top().at < horizon()) {
+            const Due d = far_.top();
+            far_.pop();
+            if (d.at <= now)
+                came.push_back(d);
+            else
+                ring_[slot(std::max(bucketOf(d.at), cursor_))].push_back(d);
+        }
+    }
+    void clear() {
+        for (std::vector<Due>& bucket : ring_)
+            bucket.clear();
+        far_.clear();
+        cursor_ = 0;
+    }
+
+private:
+    static constexpr double kWidth = 1.0 / 64; // a power of two: bucket bounds are exact
+    static constexpr std::int64_t kBuckets = 1024;
+    static std::int64_t bucketOf(double t) { return std::int64_t(std::floor(t / kWidth)); }
+    static std::size_t slot(std::int64_t bucket) { return std::size_t(bucket % kBuckets); }
+    double horizon() const { return double(cursor_ + kBuckets) * kWidth; }
+
+    std::array<std::vector<Due>, kBuckets> ring_;
+    DueHeap far_;
+    std::int64_t cursor_ = 0; // every bucket before this one has been read
+};
+
 struct State {
     std::vector<std::unique_ptr<Call>> calls;
     std::vector<Call*> dueBuffer;
@@ -111,9 +172,10 @@ struct State {
     bool polling = false;
     std::vector<Due> came; // the entries due this frame
 };
+// Constant-initialised: no start-up order to mind and no guard on each use.
+constinit State theState;
 State& state() {
-    static State s;
-    return s;
+    return theState;
 }
 const bool registered = (Reset::add([] { Scheduler::clear(); }, -90), true);
 
@@ -223,14 +285,6 @@ void sweep() {
     s.sequences.resize(kept);
     s.ids.resize(kept);
     s.deadIds.clear();
-}
-
-// Moves the entries of `heap` due by `now` into `came`.
-void takeDue(DueQueue& heap, double now, std::vector<Due>& came) {
-    while (!heap.empty() && heap.top().at <= now) {
-        came.push_back(heap.top());
-        heap.pop();
-    }
 }
 
 void resumeIfReady(Sequence& seq) {
@@ -363,8 +417,8 @@ void Scheduler::runDue() {
         run();
     }
     s.came.clear();
-    takeDue(s.scaled, now, s.came);
-    takeDue(s.realtime, Time::unscaledTime(), s.came);
+    s.scaled.take(now, s.came);
+    s.realtime.take(Time::unscaledTime(), s.came);
     if (s.polling) {
         // Frame and condition waits are looked at every frame: walk them all, in the order started. One
         // that suspends on them during the walk sets polling again.
