@@ -13,7 +13,7 @@ class FramePool {
 public:
     static constexpr std::size_t kGrain = 64;
     static constexpr std::size_t kLargest = 1024;
-    static constexpr std::size_t kKeep = 4096; // free blocks kept per class; beyond that, freed
+    static constexpr std::size_t kKeep = 1024; // free blocks kept per class; beyond that, freed
 
     // A block of at least `size` bytes, aligned for any object.
     static void* take(std::size_t size);
