@@ -6,8 +6,9 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,120 @@ struct Call {
     bool cancelled = false;
 };
 
+// A timed wake-up. It points at its record: records are only reused, never freed before clear(). It is
+// current while the record still waits, on a timed wait, for that time; a stale one (its sequence moved
+// on or was stopped, its record reused) only ever finds a sequence that is not yet due, or one whose own
+// entry came due in the same frame.
+struct Due {
+    double at;
+    Sequence* seq;
+};
+
+// Wake-ups, earliest first, in a four-way heap: taking the earliest reads half as many levels (and
+// cache lines) as in a binary heap.
+class DueHeap {
+public:
+    bool empty() const { return heap_.empty(); }
+    const Due& top() const { return heap_.front(); }
+    void push(Due d) {
+        std::size_t i = heap_.size();
+        heap_.push_back(d);
+        while (i > 0) {
+            const std::size_t parent = (i - 1) / 4;
+            if (heap_[parent].at <= d.at)
+                break;
+            heap_[i] = heap_[parent];
+            i = parent;
+        }
+        heap_[i] = d;
+    }
+    void pop() {
+        const Due last = heap_.back();
+        heap_.pop_back();
+        const std::size_t n = heap_.size();
+        if (n == 0)
+            return;
+        std::size_t i = 0;
+        for (;;) {
+            const std::size_t first = 4 * i + 1;
+            if (first >= n)
+                break;
+            std::size_t least = first;
+            for (std::size_t c = first + 1; c < std::min(first + 4, n); ++c)
+                if (heap_[c].at < heap_[least].at)
+                    least = c;
+            if (last.at <= heap_[least].at)
+                break;
+            heap_[i] = heap_[least];
+            i = least;
+        }
+        heap_[i] = last;
+    }
+    void clear() { heap_.clear(); }
+
+private:
+    std::vector<Due> heap_;
+};
+
+// Wake-ups by time: a ring of buckets of kWidth seconds covering the next kBuckets * kWidth seconds, and
+// a heap for later ones. Adding one costs the same however many wait, and a frame reads only the buckets
+// its time went past. A bucket's entries are in no order: the frame sorts what came due. A bucket may
+// hold entries of a later lap of the ring or not yet due in its own span: every entry read is checked
+// against the time. A time that is not finite never comes due and is not kept.
+class DueQueue {
+public:
+    void push(Due d) {
+        if (!std::isfinite(d.at))
+            return;
+        if (d.at >= horizon())
+            far_.push(d);
+        else
+            ring_[slot(std::max(bucketOf(d.at), cursor_))].push_back(d);
+    }
+    // Moves every entry due by `now` into `came`.
+    void take(double now, std::vector<Due>& came) {
+        const std::int64_t last = std::max(bucketOf(now), cursor_);
+        // After a jump longer than the ring, each bucket is read once.
+        for (std::int64_t b = std::max(cursor_, last - kBuckets + 1); b <= last; ++b) {
+            std::vector<Due>& bucket = ring_[slot(b)];
+            std::size_t kept = 0;
+            for (const Due& d : bucket) {
+                if (d.at <= now)
+                    came.push_back(d);
+                else
+                    bucket[kept++] = d;
+            }
+            bucket.resize(kept);
+        }
+        cursor_ = last;
+        while (!far_.empty() && far_.top().at < horizon()) {
+            const Due d = far_.top();
+            far_.pop();
+            if (d.at <= now)
+                came.push_back(d);
+            else
+                ring_[slot(std::max(bucketOf(d.at), cursor_))].push_back(d);
+        }
+    }
+    void clear() {
+        for (std::vector<Due>& bucket : ring_)
+            bucket.clear();
+        far_.clear();
+        cursor_ = 0;
+    }
+
+private:
+    static constexpr double kWidth = 1.0 / 64; // a power of two: bucket bounds are exact
+    static constexpr std::int64_t kBuckets = 1024;
+    static std::int64_t bucketOf(double t) { return std::int64_t(std::floor(t / kWidth)); }
+    static std::size_t slot(std::int64_t bucket) { return std::size_t(bucket % kBuckets); }
+    double horizon() const { return double(cursor_ + kBuckets) * kWidth; }
+
+    std::array<std::vector<Due>, kBuckets> ring_;
+    DueHeap far_;
+    std::int64_t cursor_ = 0; // every bucket before this one has been read
+};
+
 struct SchedulerState {
     std::vector<std::unique_ptr<Call>> calls;
     std::vector<Call*> dueBuffer;
@@ -35,9 +150,13 @@ struct SchedulerState {
     std::uint64_t nextSequence = 1;
     int resuming = 0; // sequences being resumed up the call stack: none of them may be destroyed
     bool walking = false;
-    bool garbage = false;         // a call was cancelled since the last sweep
-    std::vector<Sequence*> ended; // sequences finished since the last sweep, their coroutines still alive
-    std::size_t dead = 0;         // finished sequences left in `sequences`, removed once they are many
+    bool garbage = false;          // a call was cancelled since the last sweep
+    std::vector<Sequence*> ended;  // sequences finished since the last sweep, their coroutines still alive
+    std::vector<Sequence*> ending; // the sweep's copy of `ended`, kept so its buffer is reused
+    bool sweeping = false;         // a frame being destroyed may stop other sequences: they join the sweep
+    // Ids of the finished records left in `sequences`, removed once they are many: the removal reads the
+    // id list, not the records.
+    std::vector<std::uint64_t> deadIds;
     // Unfinished sequences per owner, by the owner's object slot: stopping an owner's sequences (every
     // deactivation does) looks at the list only when it has some. A slot holds the count of its current
     // generation; an owner's sequences are all stopped when it is torn down, before its slot is reused.
@@ -49,19 +168,14 @@ struct SchedulerState {
     // Timed waits by due time, one entry per suspension (an entry whose sequence has moved on is stale and
     // is dropped when it comes up). While no sequence waits for a frame or a condition (`polling` false),
     // a frame resumes only the sequences whose entries came due, so waiting costs nothing per frame.
-    struct Due {
-        double at;
-        std::uint64_t id;
-        bool operator>(const Due& o) const { return at > o.at; }
-    };
-    using Heap = std::priority_queue<Due, std::vector<Due>, std::greater<>>;
-    Heap scaled, realtime;
+    DueQueue scaled, realtime;
     bool polling = false;
     std::vector<Due> came; // the entries due this frame
 };
+// Constant-initialised: no start-up order to mind and no guard on each use.
+constinit SchedulerState theState;
 SchedulerState& schedulerState() {
-    static SchedulerState s;
-    return s;
+    return theState;
 }
 const bool schedulerRegistered = (Reset::add([] { Scheduler::clear(); }, -90), true);
 
@@ -127,31 +241,38 @@ bool ready(const Sequence& seq) {
 
 void sweep() {
     SchedulerState& s = schedulerState();
-    if (s.walking || s.resuming > 0)
+    if (s.walking || s.resuming > 0 || s.sweeping)
         return;
+    s.sweeping = true;
     if (s.garbage) {
         s.garbage = false;
         std::erase_if(s.calls, [](const std::unique_ptr<Call>& c) { return c->cancelled; });
     }
     // A coroutine's locals may finish other sequences as they go: those are taken on the next round.
     while (!s.ended.empty()) {
-        std::vector<Sequence*> ended;
-        ended.swap(s.ended);
-        for (Sequence* seq : ended) {
+        s.ending.swap(s.ended);
+        for (Sequence* seq : s.ending) {
+            s.deadIds.push_back(seq->id);
             if (seq->root) {
                 seq->root.destroy();
                 seq->root = {};
             }
         }
-        s.dead += ended.size();
+        s.ending.clear();
     }
+    s.sweeping = false;
     // The finished records leave the list once they are a quarter of it: a frame costs nothing per
     // running sequence.
-    if (s.dead * 4 < s.sequences.size() + 4)
+    if (s.deadIds.size() * 4 < s.sequences.size() + 4)
         return;
+    std::sort(s.deadIds.begin(), s.deadIds.end());
     std::size_t kept = 0;
+    std::size_t nextDead = 0;
     for (std::size_t i = 0; i < s.sequences.size(); ++i) {
-        if (s.sequences[i]->finished) {
+        while (nextDead < s.deadIds.size() && s.deadIds[nextDead] < s.ids[i])
+            ++nextDead;
+        if (nextDead < s.deadIds.size() && s.ids[i] == s.deadIds[nextDead]) {
+            ++nextDead;
             s.spare.push_back(std::move(s.sequences[i]));
             continue;
         }
@@ -163,15 +284,7 @@ void sweep() {
     }
     s.sequences.resize(kept);
     s.ids.resize(kept);
-    s.dead = 0;
-}
-
-// Moves the entries of `heap` due by `now` into `came`.
-void takeDue(SchedulerState::Heap& heap, double now, std::vector<SchedulerState::Due>& came) {
-    while (!heap.empty() && heap.top().at <= now) {
-        came.push_back(heap.top());
-        heap.pop();
-    }
+    s.deadIds.clear();
 }
 
 void resumeIfReady(Sequence& seq) {
@@ -304,8 +417,8 @@ void Scheduler::runDue() {
         run();
     }
     s.came.clear();
-    takeDue(s.scaled, now, s.came);
-    takeDue(s.realtime, Time::unscaledTime(), s.came);
+    s.scaled.take(now, s.came);
+    s.realtime.take(Time::unscaledTime(), s.came);
     if (s.polling) {
         // Frame and condition waits are looked at every frame: walk them all, in the order started. One
         // that suspends on them during the walk sets polling again.
@@ -321,21 +434,21 @@ void Scheduler::runDue() {
         }
         s.polling = s.polling || polled;
     } else {
+        // In the order started; a record's entries (a stale one beside its own) resume it once.
         std::sort(s.came.begin(), s.came.end(),
-                  [](const SchedulerState::Due& a, const SchedulerState::Due& b) { return a.id < b.id; });
-        std::uint64_t last = 0;
-        for (const SchedulerState::Due& d : s.came) {
-            if (d.id == last)
+                  [](const Due& a, const Due& b) { return a.seq->id < b.seq->id; });
+        const Sequence* last = nullptr;
+        for (const Due& d : s.came) {
+            if (d.seq == last)
                 continue;
-            last = d.id;
-            if (Sequence* seq = find(d.id))
-                resumeIfReady(*seq);
+            last = d.seq;
+            resumeIfReady(*d.seq);
         }
     }
     // An entry that came due for a sequence still waiting on it (suspended this very frame) stays.
-    for (const SchedulerState::Due& d : s.came) {
-        const Sequence* seq = find(d.id);
-        if (seq && !seq->finished && seq->due == d.at &&
+    for (const Due& d : s.came) {
+        const Sequence* seq = d.seq;
+        if (!seq->finished && seq->due == d.at &&
             (seq->wait == Sequence::Wait::Seconds || seq->wait == Sequence::Wait::Realtime))
             (seq->wait == Sequence::Wait::Seconds ? s.scaled : s.realtime).push(d);
     }
@@ -343,12 +456,12 @@ void Scheduler::runDue() {
     sweep();
 }
 
-void sequenceSuspended(const Sequence& seq) {
+void sequenceSuspended(Sequence& seq) {
     SchedulerState& s = schedulerState();
     if (seq.wait == Sequence::Wait::Seconds)
-        s.scaled.push({seq.due, seq.id});
+        s.scaled.push({seq.due, &seq});
     else if (seq.wait == Sequence::Wait::Realtime)
-        s.realtime.push({seq.due, seq.id});
+        s.realtime.push({seq.due, &seq});
     else
         s.polling = true;
 }
@@ -364,10 +477,13 @@ void Scheduler::clear() {
     s.spare.clear();
     s.running.clear();
     s.garbage = false;
-    s.scaled = {};
-    s.realtime = {};
+    s.scaled.clear();
+    s.realtime.clear();
     s.ended.clear();
-    s.dead = 0;
+    s.ending.clear();
+    s.came.clear();
+    s.deadIds.clear();
+    s.sweeping = false;
     s.polling = false;
     s.resuming = 0;
     s.walking = false;

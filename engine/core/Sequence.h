@@ -26,6 +26,6 @@ public:
 };
 
 // Every suspension of a sequence tells the scheduler what it now waits for (`wait`, and `due` when timed).
-void sequenceSuspended(const Sequence& seq);
+void sequenceSuspended(Sequence& seq);
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Task.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/FramePool.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Time.h"
 
@@ -16,6 +17,14 @@ void suspendOn(std::coroutine_handle<Task::promise_type> h, Sequence::Wait wait)
     sequenceSuspended(*seq);
 }
 } // namespace
+
+void* Task::promise_type::operator new(std::size_t size) {
+    return FramePool::take(size);
+}
+
+void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    FramePool::give(frame, size);
+}
 
 std::coroutine_handle<>
 Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {

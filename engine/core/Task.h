@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -22,6 +23,10 @@ public:
     struct promise_type {
         std::coroutine_handle<> continuation; // the awaiting sequence, resumed when this one ends
         Sequence* sequence = nullptr;
+
+        // Frames come from the FramePool: a line of dialogue or a door's swing starts one.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -155,6 +157,83 @@ TEST_F(SchedulerTest, ASequenceMayStopItself) {
     world.advance(0.5, 0.1f);
     EXPECT_EQ(after, 1);
     EXPECT_FALSE(host.isSequenceRunning(id));
+}
+
+TEST_F(SchedulerTest, AStoppedWaitsRecordReusedByANewSequenceIsNotWokenAtTheOldTime) {
+    auto waiter = [](double seconds, std::vector<double>& times) -> Task {
+        co_await wait(seconds);
+        times.push_back(Time::time());
+    };
+    // Two stopped sequences are enough for their records to be reused by the next two started.
+    const std::uint64_t a = host.startSequence(waiter(1.0, times));
+    const std::uint64_t b = host.startSequence(waiter(1.0, times));
+    host.stopSequence(a);
+    host.stopSequence(b);
+    EXPECT_EQ(Scheduler::runningCount(), 0u);
+    host.startSequence(waiter(3.0, times));
+    host.startSequence(waiter(3.0, times));
+    EXPECT_EQ(Scheduler::runningCount(), 2u);
+    world.advance(1.5, 0.1f);
+    EXPECT_TRUE(times.empty()) << "the stopped waits' wake-ups are stale";
+    EXPECT_EQ(Scheduler::runningCount(), 2u);
+    world.advance(2.0, 0.1f);
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[0], 3.0, 0.11);
+    EXPECT_NEAR(times[1], 3.0, 0.11);
+    EXPECT_EQ(Scheduler::runningCount(), 0u);
+
+    // A wait stopped by deactivation, its record reused by a later start on reactivation.
+    times.clear();
+    host.startSequence(waiter(0.5, times));
+    host.startSequence(waiter(0.5, times));
+    entity.setActive(false);
+    entity.setActive(true);
+    host.startSequence(waiter(2.0, times));
+    host.startSequence(waiter(2.0, times));
+    world.advance(1.0, 0.1f);
+    EXPECT_TRUE(times.empty());
+    world.advance(1.5, 0.1f);
+    EXPECT_EQ(times.size(), 2u);
+}
+
+TEST_F(SchedulerTest, TimedWaitsNearAndFarResumeInTheFirstFrameAtOrPastTheirTime) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> waits{0.01, 0.5, 15.99, 16.0, 16.01, 40.0, 300.0, inf};
+    std::vector<double> woke(waits.size(), -1.0);
+    auto waiter = [](double seconds, double& woke) -> Task {
+        co_await wait(seconds);
+        woke = Time::time();
+    };
+    const double start = Time::time();
+    for (std::size_t i = 0; i < waits.size(); ++i)
+        host.startSequence(waiter(waits[i], woke[i]));
+    world.advance(50.0, 0.1f);
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(waits[i]);
+        EXPECT_GE(woke[i], start + waits[i]);
+        EXPECT_LT(woke[i], start + waits[i] + 0.1 + 1e-6);
+    }
+    EXPECT_EQ(woke[6], -1.0);
+    // One frame longer than everything still waiting.
+    world.step(260.0f);
+    EXPECT_EQ(woke[6], Time::time());
+    EXPECT_EQ(woke[7], -1.0) << "a wait without end never comes due";
+    EXPECT_EQ(Scheduler::runningCount(), 1u);
+}
+
+TEST_F(SchedulerTest, WaitsDueInTheSameFrameResumeInTheOrderStarted) {
+    auto waiter = [](double seconds, std::string name, std::vector<std::string>& seen) -> Task {
+        co_await wait(seconds);
+        seen.push_back(name);
+    };
+    host.startSequence(waiter(0.35, "A", seen));
+    host.startSequence(waiter(0.31, "B", seen));
+    host.startSequence(waiter(0.33, "C", seen));
+    host.startSequence(waiter(0.25, "D", seen));
+    world.advance(0.3, 0.1f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"D"}));
+    world.step(0.1f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"D", "A", "B", "C"}));
 }
 
 } // namespace
