@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -165,12 +166,32 @@ struct SchedulerState {
         int count = 0;
     };
     std::vector<Owned> running;
+    // One bit per object slot, set while `running` counts sequences there: a deactivation of components
+    // that never ran any (most of them) reads this small table, not `running`.
+    std::vector<std::uint64_t> runningBits;
+    void markRunning(std::uint32_t index, bool on) {
+        const std::size_t word = index / 64;
+        if (word >= runningBits.size())
+            runningBits.resize(word + 1);
+        const std::uint64_t bit = std::uint64_t(1) << (index % 64);
+        runningBits[word] = on ? runningBits[word] | bit : runningBits[word] & ~bit;
+    }
+    bool mayRun(std::uint32_t index) const {
+        const std::size_t word = index / 64;
+        return word < runningBits.size() && (runningBits[word] >> (index % 64) & 1) != 0;
+    }
     // Timed waits by due time, one entry per suspension (an entry whose sequence has moved on is stale and
     // is dropped when it comes up). While no sequence waits for a frame or a condition (`polling` false),
     // a frame resumes only the sequences whose entries came due, so waiting costs nothing per frame.
     DueQueue scaled, realtime;
     bool polling = false;
     std::vector<Due> came; // the entries due this frame
+    // Bumped by every clear(): a walk that finds it changed after running a step stops, as what it was
+    // walking is gone.
+    std::uint64_t epoch = 0;
+    // Records of sequences that were resuming when the scheduler was cleared: their coroutines are on the
+    // call stack, so they are destroyed once no sequence resumes.
+    std::vector<std::unique_ptr<Sequence>> orphans;
 };
 // Constant-initialised: no start-up order to mind and no guard on each use.
 constinit SchedulerState theState;
@@ -198,12 +219,12 @@ Sequence* find(std::uint64_t id) {
 void finish(Sequence& seq) {
     SchedulerState& s = schedulerState();
     if (!seq.finished) {
-        if (SchedulerState::Owned* o = owned(seq.owner); o && o->count > 0)
-            --o->count;
+        if (SchedulerState::Owned* o = owned(seq.owner); o && o->count > 0 && --o->count == 0)
+            s.markRunning(seq.owner.index, false);
         s.ended.push_back(&seq);
     }
     seq.finished = true;
-    seq.condition = nullptr;
+    seq.condition.reset();
 }
 
 void drop(Call& c) {
@@ -211,12 +232,28 @@ void drop(Call& c) {
     schedulerState().garbage = true;
 }
 
+void freeOrphans() {
+    SchedulerState& s = schedulerState();
+    std::vector<std::unique_ptr<Sequence>> orphans;
+    orphans.swap(s.orphans);
+    for (auto& seq : orphans)
+        if (seq->root)
+            seq->root.destroy();
+}
+
 void resume(Sequence& seq) {
     SchedulerState& s = schedulerState();
     seq.wait = Sequence::Wait::None;
     ++s.resuming;
+    const bool outer = std::exchange(seq.resuming, true);
     seq.leaf.resume();
+    seq.resuming = outer;
     --s.resuming;
+    if (seq.orphaned) {
+        if (s.resuming == 0)
+            freeOrphans();
+        return;
+    }
     if (seq.root.done())
         finish(seq);
 }
@@ -232,7 +269,7 @@ bool ready(const Sequence& seq) {
     case Sequence::Wait::Frame:
         return true;
     case Sequence::Wait::Condition:
-        return seq.condition && seq.condition();
+        return seq.condition && (*seq.condition)();
     case Sequence::Wait::None:
         return false;
     }
@@ -249,13 +286,15 @@ void sweep() {
         std::erase_if(s.calls, [](const std::unique_ptr<Call>& c) { return c->cancelled; });
     }
     // A coroutine's locals may finish other sequences as they go: those are taken on the next round.
+    const std::uint64_t epoch = s.epoch;
     while (!s.ended.empty()) {
         s.ending.swap(s.ended);
         for (Sequence* seq : s.ending) {
             s.deadIds.push_back(seq->id);
-            if (seq->root) {
-                seq->root.destroy();
-                seq->root = {};
+            if (Task::Handle root = std::exchange(seq->root, {})) {
+                root.destroy();
+                if (s.epoch != epoch)
+                    return; // cleared by a destructor: what was ending is gone
             }
         }
         s.ending.clear();
@@ -285,6 +324,24 @@ void sweep() {
     s.sequences.resize(kept);
     s.ids.resize(kept);
     s.deadIds.clear();
+}
+
+// A frame's wake-ups each touch memory no other touched lately: the owner's slot in the object table, the
+// owner and the coroutine's frame. The walk asks for them a step or two ahead (the slot first, as the
+// owner's address is read from it), so that they arrive while the sequence before runs.
+void prefetchSlot(const Sequence& seq) {
+    __builtin_prefetch(&Object::slotOf(seq.owner)); // an owner's id was issued: its slot exists
+}
+
+void prefetchResumed(const Sequence& seq) {
+    if (const Object* owner = Object::resolve(seq.owner)) {
+        __builtin_prefetch(owner, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(owner) + 64, 1);
+    }
+    if (const void* frame = seq.leaf.address()) {
+        __builtin_prefetch(frame, 1);
+        __builtin_prefetch(static_cast<const char*>(frame) + 64, 1);
+    }
 }
 
 void resumeIfReady(Sequence& seq) {
@@ -350,14 +407,17 @@ std::uint64_t Scheduler::start(ObjectId owner, Task task) {
     SchedulerState::Owned& o = s.running[owner.index];
     if (o.generation != owner.generation)
         o = {owner.generation, 0};
-    ++o.count;
+    if (o.count++ == 0)
+        s.markRunning(owner.index, true);
     s.ids.push_back(seq->id);
     Sequence& ref = *seq;
+    const std::uint64_t id = ref.id;
+    const std::uint64_t epoch = s.epoch;
     s.sequences.push_back(std::move(seq));
     resume(ref);
-    std::uint64_t id = ref.id;
-    // One that ran to its end at once goes now; others finished meanwhile go at the frame's walk.
-    if (ref.finished)
+    // One that ran to its end at once goes now; others finished meanwhile go at the frame's walk. One that
+    // cleared the scheduler is gone.
+    if (s.epoch == epoch && ref.finished)
         sweep();
     return id;
 }
@@ -369,6 +429,8 @@ void Scheduler::stop(std::uint64_t sequence) {
 }
 
 void Scheduler::stopAll(ObjectId owner) {
+    if (!schedulerState().mayRun(owner.index))
+        return;
     if (const SchedulerState::Owned* o = owned(owner); !o || o->count == 0)
         return;
     for (auto& seq : schedulerState().sequences)
@@ -392,6 +454,7 @@ std::size_t Scheduler::runningCount() {
 void Scheduler::runDue() {
     SchedulerState& s = schedulerState();
     s.walking = true;
+    const std::uint64_t epoch = s.epoch;
     const double now = Time::time();
     const std::int64_t frame = Time::frameCount();
     s.dueBuffer.clear();
@@ -415,6 +478,8 @@ void Scheduler::runDue() {
         auto run = c->run;
         Component::HookScope running(static_cast<Component&>(*owner));
         run();
+        if (s.epoch != epoch)
+            return;
     }
     s.came.clear();
     s.scaled.take(now, s.came);
@@ -428,6 +493,8 @@ void Scheduler::runDue() {
         for (std::size_t i = 0; i < count; ++i) {
             Sequence& seq = *s.sequences[i];
             resumeIfReady(seq);
+            if (s.epoch != epoch)
+                return;
             polled = polled || (!seq.finished &&
                                 (seq.wait == Sequence::Wait::Frame || seq.wait == Sequence::Wait::Condition ||
                                  seq.wait == Sequence::Wait::None));
@@ -438,11 +505,19 @@ void Scheduler::runDue() {
         std::sort(s.came.begin(), s.came.end(),
                   [](const Due& a, const Due& b) { return a.seq->id < b.seq->id; });
         const Sequence* last = nullptr;
-        for (const Due& d : s.came) {
+        const std::size_t n = s.came.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 2 < n)
+                prefetchSlot(*s.came[i + 2].seq);
+            if (i + 1 < n)
+                prefetchResumed(*s.came[i + 1].seq);
+            const Due& d = s.came[i];
             if (d.seq == last)
                 continue;
             last = d.seq;
             resumeIfReady(*d.seq);
+            if (s.epoch != epoch)
+                return;
         }
     }
     // An entry that came due for a sequence still waiting on it (suspended this very frame) stays.
@@ -458,6 +533,8 @@ void Scheduler::runDue() {
 
 void sequenceSuspended(Sequence& seq) {
     SchedulerState& s = schedulerState();
+    if (seq.orphaned)
+        return;
     if (seq.wait == Sequence::Wait::Seconds)
         s.scaled.push({seq.due, &seq});
     else if (seq.wait == Sequence::Wait::Realtime)
@@ -468,14 +545,14 @@ void sequenceSuspended(Sequence& seq) {
 
 void Scheduler::clear() {
     SchedulerState& s = schedulerState();
+    ++s.epoch;
+    std::vector<std::unique_ptr<Sequence>> all;
+    all.swap(s.sequences);
     s.calls.clear();
-    for (auto& seq : s.sequences)
-        if (seq->root)
-            seq->root.destroy();
-    s.sequences.clear();
     s.ids.clear();
     s.spare.clear();
     s.running.clear();
+    s.runningBits.clear();
     s.garbage = false;
     s.scaled.clear();
     s.realtime.clear();
@@ -485,8 +562,21 @@ void Scheduler::clear() {
     s.deadIds.clear();
     s.sweeping = false;
     s.polling = false;
-    s.resuming = 0;
     s.walking = false;
+    // A coroutine may clear the scheduler (a reset from a sequence): those on the call stack are destroyed
+    // once they have returned.
+    for (auto& seq : all) {
+        seq->finished = true;
+        seq->condition.reset();
+        if (seq->resuming) {
+            seq->orphaned = true;
+            s.orphans.push_back(std::move(seq));
+        } else if (Task::Handle root = std::exchange(seq->root, {})) {
+            root.destroy();
+        }
+    }
+    if (s.resuming == 0)
+        freeOrphans();
 }
 
 } // namespace engine

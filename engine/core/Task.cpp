@@ -57,7 +57,7 @@ void NextFrame::await_suspend(std::coroutine_handle<Task::promise_type> h) const
 
 void WaitUntil::await_suspend(std::coroutine_handle<Task::promise_type> h) {
     suspendOn(h, Sequence::Wait::Condition);
-    h.promise().sequence->condition = std::move(condition);
+    h.promise().sequence->condition = std::make_unique<std::function<bool()>>(std::move(condition));
 }
 
 } // namespace engine

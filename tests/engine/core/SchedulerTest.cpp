@@ -236,5 +236,61 @@ TEST_F(SchedulerTest, WaitsDueInTheSameFrameResumeInTheOrderStarted) {
     EXPECT_EQ(seen, (std::vector<std::string>{"D", "A", "B", "C"}));
 }
 
+// Clearing the scheduler from inside its walk (a reset from a sequence or a call) ends the walk: nothing
+// cleared runs again, later entries of the walk are not read, and the scheduler works on afterwards.
+TEST_F(SchedulerTest, ClearingTheSchedulerFromInsideItsWalkEndsTheWalk) {
+    enum class Wait { Frame, Seconds, Call, AtStart };
+    for (const Wait how : {Wait::Frame, Wait::Seconds, Wait::Call, Wait::AtStart}) {
+        SCOPED_TRACE(int(how));
+        seen.clear();
+        auto clearer = [](Wait how, std::vector<std::string>& seen) -> Task {
+            if (how == Wait::Frame)
+                co_await nextFrame();
+            else if (how == Wait::Seconds)
+                co_await wait(0.05);
+            seen.push_back("clear");
+            Scheduler::clear();
+            seen.push_back("after clear"); // its frame stays alive until it next suspends
+            co_await nextFrame();
+            seen.push_back("resumed after clear");
+        };
+        auto other = [](Wait how, std::vector<std::string>& seen) -> Task {
+            if (how == Wait::Seconds)
+                co_await wait(0.05);
+            else
+                co_await nextFrame();
+            seen.push_back("other");
+        };
+        if (how == Wait::Call) {
+            host.invoke("clear", 0.05, [&] {
+                seen.push_back("clear");
+                Scheduler::clear();
+            });
+            host.invoke("later", 0.05, [&] { seen.push_back("later call"); });
+        } else if (how != Wait::AtStart) {
+            host.startSequence(clearer(how, seen));
+        }
+        for (int i = 0; i < 8; ++i)
+            host.startSequence(other(how, seen));
+        if (how == Wait::AtStart) {
+            EXPECT_NE(host.startSequence(clearer(how, seen)), 0u);
+        }
+        world.advance(0.5, 0.1f);
+        const std::vector<std::string> expected = how == Wait::Call
+                                                      ? std::vector<std::string>{"clear"}
+                                                      : std::vector<std::string>{"clear", "after clear"};
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(Scheduler::runningCount(), 0u);
+        EXPECT_FALSE(host.isInvoking("later"));
+
+        seen.clear();
+        host.startSequence(other(Wait::Frame, seen));
+        EXPECT_EQ(Scheduler::runningCount(), 1u);
+        world.step(0.1f);
+        EXPECT_EQ(seen, (std::vector<std::string>{"other"})) << "the scheduler runs on after the clear";
+        EXPECT_EQ(Scheduler::runningCount(), 0u);
+    }
+}
+
 } // namespace
 } // namespace engine
