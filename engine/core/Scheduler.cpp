@@ -166,20 +166,6 @@ struct SchedulerState {
         int count = 0;
     };
     std::vector<Owned> running;
-    // One bit per object slot, set while `running` counts sequences there: a deactivation of components
-    // that never ran any (most of them) reads this small table, not `running`.
-    std::vector<std::uint64_t> runningBits;
-    void markRunning(std::uint32_t index, bool on) {
-        const std::size_t word = index / 64;
-        if (word >= runningBits.size())
-            runningBits.resize(word + 1);
-        const std::uint64_t bit = std::uint64_t(1) << (index % 64);
-        runningBits[word] = on ? runningBits[word] | bit : runningBits[word] & ~bit;
-    }
-    bool mayRun(std::uint32_t index) const {
-        const std::size_t word = index / 64;
-        return word < runningBits.size() && (runningBits[word] >> (index % 64) & 1) != 0;
-    }
     // Timed waits by due time, one entry per suspension (an entry whose sequence has moved on is stale and
     // is dropped when it comes up). While no sequence waits for a frame or a condition (`polling` false),
     // a frame resumes only the sequences whose entries came due, so waiting costs nothing per frame.
@@ -219,8 +205,8 @@ Sequence* find(std::uint64_t id) {
 void finish(Sequence& seq) {
     SchedulerState& s = schedulerState();
     if (!seq.finished) {
-        if (SchedulerState::Owned* o = owned(seq.owner); o && o->count > 0 && --o->count == 0)
-            s.markRunning(seq.owner.index, false);
+        if (SchedulerState::Owned* o = owned(seq.owner); o && o->count > 0)
+            --o->count;
         s.ended.push_back(&seq);
     }
     seq.finished = true;
@@ -407,8 +393,7 @@ std::uint64_t Scheduler::start(ObjectId owner, Task task) {
     SchedulerState::Owned& o = s.running[owner.index];
     if (o.generation != owner.generation)
         o = {owner.generation, 0};
-    if (o.count++ == 0)
-        s.markRunning(owner.index, true);
+    ++o.count;
     s.ids.push_back(seq->id);
     Sequence& ref = *seq;
     const std::uint64_t id = ref.id;
@@ -429,8 +414,6 @@ void Scheduler::stop(std::uint64_t sequence) {
 }
 
 void Scheduler::stopAll(ObjectId owner) {
-    if (!schedulerState().mayRun(owner.index))
-        return;
     if (const SchedulerState::Owned* o = owned(owner); !o || o->count == 0)
         return;
     for (auto& seq : schedulerState().sequences)
@@ -552,7 +535,6 @@ void Scheduler::clear() {
     s.ids.clear();
     s.spare.clear();
     s.running.clear();
-    s.runningBits.clear();
     s.garbage = false;
     s.scaled.clear();
     s.realtime.clear();
