@@ -257,7 +257,6 @@ bool ready(const Sequence& seq) {
     case Sequence::Wait::Condition:
         return seq.condition && (*seq.condition)();
     case Sequence::Wait::None:
-    case Sequence::Wait::Wake:
         return false;
     }
     return false;
@@ -423,24 +422,6 @@ void Scheduler::stopAll(ObjectId owner) {
     sweep();
 }
 
-bool Scheduler::wake(std::uint64_t sequence) {
-    SchedulerState& s = schedulerState();
-    Sequence* seq = find(sequence);
-    if (!seq || seq->finished || seq->resuming || seq->wait != Sequence::Wait::Wake)
-        return false;
-    Object* owner = Object::resolve(seq->owner);
-    if (!owner)
-        return false;
-    const std::uint64_t epoch = s.epoch;
-    {
-        Component::HookScope running(static_cast<Component&>(*owner));
-        resume(*seq);
-    }
-    if (s.epoch == epoch)
-        sweep();
-    return true;
-}
-
 bool Scheduler::isRunning(std::uint64_t sequence) {
     const Sequence* seq = find(sequence);
     return seq && !seq->finished;
@@ -541,7 +522,7 @@ void sequenceSuspended(Sequence& seq) {
         s.scaled.push({seq.due, &seq});
     else if (seq.wait == Sequence::Wait::Realtime)
         s.realtime.push({seq.due, &seq});
-    else if (seq.wait != Sequence::Wait::Wake)
+    else
         s.polling = true;
 }
 

@@ -28,10 +28,6 @@ public:
     static void stop(std::uint64_t sequence);
     static void stopAll(ObjectId owner);
     static bool isRunning(std::uint64_t sequence);
-    // Resumes a sequence waiting in waitForWake() now, inside the caller, with its owner's hooks scope
-    // open, until it next waits or ends. False, and nothing done, if it does not wait there (it ended, was
-    // stopped, waits for something else or is running).
-    static bool wake(std::uint64_t sequence);
     static std::size_t runningCount();
 
     static void runDue();

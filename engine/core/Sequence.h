@@ -13,7 +13,7 @@ namespace engine {
 // waiting, and what it waits for. Owned by the Scheduler; internal to the engine.
 class alignas(64) Sequence {
 public:
-    enum class Wait : std::uint8_t { None, Seconds, Realtime, Frame, Condition, Wake };
+    enum class Wait : std::uint8_t { None, Seconds, Realtime, Frame, Condition };
 
     // One cache line: a wake-up reads the record of a sequence nothing touched for a while.
     Task::Handle root;

@@ -55,16 +55,6 @@ void NextFrame::await_suspend(std::coroutine_handle<Task::promise_type> h) const
     suspendOn(h, Sequence::Wait::Frame);
 }
 
-void WaitForWake::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
-    suspendOn(h, Sequence::Wait::Wake);
-}
-
-bool ThisSequence::await_suspend(std::coroutine_handle<Task::promise_type> h) noexcept {
-    if (const Sequence* seq = h.promise().sequence)
-        id = seq->id;
-    return false;
-}
-
 void WaitUntil::await_suspend(std::coroutine_handle<Task::promise_type> h) {
     suspendOn(h, Sequence::Wait::Condition);
     h.promise().sequence->condition = std::make_unique<std::function<bool()>>(std::move(condition));

@@ -2,7 +2,6 @@
 
 #include <coroutine>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -17,8 +16,6 @@ class Sequence;
 //   co_await nextFrame();
 //   co_await until([&] { return ready; });
 //   co_await otherTask();            // runs the other sequence to its end
-//   co_await waitForWake();          // until Scheduler::wake(its id) resumes it, at once
-//   std::uint64_t id = co_await thisSequence(); // its own id, without suspending
 // A wait of any positive length resumes no sooner than the next frame. The frame loop resumes waiting
 // sequences after the every-frame hooks.
 class Task {
@@ -88,19 +85,6 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-struct WaitForWake {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Task::promise_type> h) const;
-    void await_resume() const noexcept {}
-};
-
-struct ThisSequence {
-    std::uint64_t id = 0;
-    bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<Task::promise_type> h) noexcept; // false: runs on
-    std::uint64_t await_resume() const noexcept { return id; }
-};
-
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
@@ -115,12 +99,6 @@ inline WaitSeconds waitRealtime(double seconds) {
     return {seconds, true};
 }
 inline NextFrame nextFrame() {
-    return {};
-}
-inline WaitForWake waitForWake() {
-    return {};
-}
-inline ThisSequence thisSequence() {
     return {};
 }
 inline WaitUntil until(std::function<bool()> condition) {

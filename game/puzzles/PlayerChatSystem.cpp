@@ -3,7 +3,6 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "engine/core/Scheduler.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/flow/Tags.h"
@@ -56,56 +55,45 @@ void PlayerChatSystem::Ask() {
 }
 
 engine::Task PlayerChatSystem::startChat(int DialogInt, engine::Ref<ChatSystem> Other) {
-    // One sequence speaks every line of a conversation: the end of each reply wakes it for the next.
-    const std::uint64_t conversation = co_await engine::thisSequence();
-    for (;;) {
-        // Several NPCs share dialogIndex, so one conversation may find the lines used up.
-        if (DialogInt < 0 || DialogInt >= int(thisCharacterDialogs.size())) {
-            finishChat();
-            co_return;
-        }
-        const chat& line = thisCharacterDialogs[std::size_t(DialogInt)];
-        isTalking = true;
-        showBubble(entity(), DialogBox.get(), DialogText.get(), line.Dialog);
-        WaitingForRelply = true;
-        // Ask may replace the lines while this one is spoken: the reply is kept, the line is not needed.
-        std::string reply = line.Reply;
-        co_await engine::wait(speakingTime(line.Dialog));
-        hideBubble(entity(), DialogBox.get());
-        ChatSystem* npc = Other.get();
-        if (!npc || !npc->isActiveAndEnabled()) {
-            finishChat();
-            co_return;
-        }
-        // The NPC may go away mid-reply: then the conversation ends as if its line had ended.
-        const engine::Ref<PlayerChatSystem> self(this);
-        npc->TalkReply(
-            std::move(reply),
-            [self, Other, conversation] {
-                if (PlayerChatSystem* player = self.get())
-                    player->replied(Other, conversation);
-            },
-            [self, conversation] {
-                if (PlayerChatSystem* player = self.get()) {
-                    player->finishChat();
-                    player->stopSequence(conversation);
-                }
-            });
-        co_await engine::waitForWake();
-        DialogInt = dialogIndex;
+    // Several NPCs share dialogIndex, so one conversation may find the lines used up.
+    if (DialogInt < 0 || DialogInt >= int(thisCharacterDialogs.size())) {
+        finishChat();
+        co_return;
     }
+    const chat& line = thisCharacterDialogs[std::size_t(DialogInt)];
+    isTalking = true;
+    showBubble(entity(), DialogBox.get(), DialogText.get(), line.Dialog);
+    WaitingForRelply = true;
+    // Ask may replace the lines while this one is spoken: the reply is kept, the line is not needed.
+    std::string reply = line.Reply;
+    co_await engine::wait(speakingTime(line.Dialog));
+    hideBubble(entity(), DialogBox.get());
+    ChatSystem* npc = Other.get();
+    if (!npc || !npc->isActiveAndEnabled()) {
+        finishChat();
+        co_return;
+    }
+    // The NPC may go away mid-reply: then the conversation ends as if its line had ended.
+    const engine::Ref<PlayerChatSystem> self(this);
+    npc->TalkReply(
+        std::move(reply),
+        [self, Other] {
+            if (PlayerChatSystem* player = self.get())
+                player->replied(Other);
+        },
+        [self] {
+            if (PlayerChatSystem* player = self.get())
+                player->finishChat();
+        });
 }
 
-void PlayerChatSystem::replied(engine::Ref<ChatSystem> Other, std::uint64_t conversation) {
+void PlayerChatSystem::replied(engine::Ref<ChatSystem> Other) {
     ++dialogIndex;
     if (dialogIndex < int(thisCharacterDialogs.size())) {
         WaitingForRelply = false;
-        // A conversation stopped meanwhile (the player was deactivated) starts again from this line.
-        if (!engine::Scheduler::wake(conversation))
-            startSequence(startChat(dialogIndex, Other));
+        startSequence(startChat(dialogIndex, Other));
     } else {
         finishChat();
-        stopSequence(conversation);
     }
 }
 

@@ -46,6 +46,6 @@ public:
 private:
     engine::Task startChat(int DialogInt, engine::Ref<ChatSystem> Other);
     engine::Task ChatReply(std::string ReplyText, std::function<void()> OnComplete);
-    void replied(engine::Ref<ChatSystem> Other, std::uint64_t conversation);
+    void replied(engine::Ref<ChatSystem> Other);
     void finishChat();
 };

@@ -292,41 +292,5 @@ TEST_F(SchedulerTest, ClearingTheSchedulerFromInsideItsWalkEndsTheWalk) {
     }
 }
 
-TEST_F(SchedulerTest, AWakeResumesASequenceWaitingForItAtOnceAndNothingElse) {
-    auto sleeper = [](Host& h, std::vector<std::string>& seen) -> Task {
-        const std::uint64_t self = co_await thisSequence();
-        seen.push_back("id " + std::to_string(self));
-        co_await wait(0.5);
-        seen.push_back("timed");
-        co_await waitForWake();
-        seen.push_back(h.hookRunning() ? "woken in its hooks scope" : "woken outside");
-        co_await waitForWake();
-        seen.push_back("woken again");
-    };
-    const std::uint64_t id = host.startSequence(sleeper(host, seen));
-    EXPECT_EQ(seen, (std::vector<std::string>{"id " + std::to_string(id)}));
-    EXPECT_FALSE(Scheduler::wake(id)) << "a timed wait is not ended by a wake";
-    world.advance(0.6, 0.1f);
-    ASSERT_EQ(seen.size(), 2u);
-    world.advance(5.0, 0.1f);
-    EXPECT_EQ(seen.size(), 2u) << "no frame resumes a wait for a wake";
-    EXPECT_TRUE(Scheduler::wake(id));
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[2], "woken in its hooks scope");
-    EXPECT_TRUE(Scheduler::wake(id));
-    EXPECT_EQ(seen.back(), "woken again");
-    EXPECT_FALSE(Scheduler::isRunning(id));
-    EXPECT_FALSE(Scheduler::wake(id)) << "ended";
-    EXPECT_FALSE(Scheduler::wake(0));
-
-    const std::uint64_t stopped = host.startSequence(sleeper(host, seen));
-    world.advance(0.6, 0.1f);
-    host.stopSequence(stopped);
-    const std::size_t before = seen.size();
-    EXPECT_FALSE(Scheduler::wake(stopped));
-    EXPECT_EQ(seen.size(), before);
-    EXPECT_EQ(Scheduler::runningCount(), 0u);
-}
-
 } // namespace
 } // namespace engine

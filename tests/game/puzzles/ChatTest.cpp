@@ -1,5 +1,4 @@
 #include "engine/core/Log.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -164,26 +163,6 @@ TEST_F(ChatTest, AnNpcRemovedMidReplyEndsTheConversation) {
     seconds(7);
     EXPECT_TRUE(other.thisCharacterState.isTalking);
     EXPECT_FALSE(player->isTalking);
-}
-
-TEST_F(ChatTest, APlayerDeactivatedMidReplyGoesOnWithTheNextLineWhenTheReplyEnds) {
-    npc("Clerk", DialogsType::NormalConversation, 5, {{DialogsType::NormalConversation, {{"x", "y"}}}});
-    world.step(kFrame);
-    player->Ask();
-    seconds(2.6);
-    player->entity().setActive(false);
-    player->entity().setActive(true);
-    seconds(10);
-    std::vector<std::string> texts;
-    for (const std::string& row : chatRows())
-        texts.push_back(row.substr(row.find(' ') + 1));
-    EXPECT_EQ(texts, (std::vector<std::string>{"chat Player says \"Where is the lab\"", "chat Player hides",
-                                               "chat Clerk says \"Upstairs\"", "chat Clerk hides",
-                                               "chat Player says \"Thanks\"", "chat Player hides",
-                                               "chat Clerk says \"Any time friend\"", "chat Clerk hides",
-                                               "chat Player hides"}));
-    EXPECT_FALSE(player->isTalking);
-    EXPECT_EQ(engine::Scheduler::runningCount(), 0u) << "the conversation's sequence ended with it";
 }
 
 TEST_F(ChatTest, AGreetingEndsWhenThePlayerGoesAway) {
