@@ -106,6 +106,10 @@ public:
     Entity& operator=(const Entity&) = delete;
     ~Entity() override;
 
+    // Entities live in BlockPool::entities(), in the order they are made.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
 private:
     friend class World;
     friend class Transform;
