@@ -6,7 +6,8 @@
 namespace engine {
 
 // Memory for engine objects, carved from large chunks by size class: objects of one size made one after
-// another sit next to each other, so a walk over one kind of component reads memory in order. A freed
+// another sit next to each other, so a walk over one kind of component reads memory in order; a block of
+// a cache line or more starts on a line of its own, so an object spans no more lines than it fills. A freed
 // block goes to the next object of its class (the last freed first); chunks are kept for the program's
 // life. A block waiting for reuse, and the guard zone after each block under AddressSanitizer, are
 // poisoned, so a use after destruction or a write past the end is still reported. Main thread only, as
@@ -14,6 +15,7 @@ namespace engine {
 class BlockPool {
 public:
     static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kLine = 64; // blocks this size or larger are whole lines
     static constexpr std::size_t kLargest = 4096;
     static constexpr std::size_t kChunkBytes = 64 * 1024;
 

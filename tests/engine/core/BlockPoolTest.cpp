@@ -19,7 +19,7 @@
 namespace engine {
 namespace {
 
-std::ptrdiff_t gap(void* from, void* to) {
+std::ptrdiff_t blockGap(void* from, void* to) {
     return static_cast<char*>(to) - static_cast<char*>(from);
 }
 
@@ -29,11 +29,11 @@ TEST(BlockPoolTest, BlocksOfAClassFollowEachOtherAndTheLastFreedComesBackFirst) 
     std::vector<void*> blocks;
     for (int i = 0; i < 4; ++i)
         blocks.push_back(pool.take(size));
-    const std::ptrdiff_t stride = gap(blocks[0], blocks[1]);
+    const std::ptrdiff_t stride = blockGap(blocks[0], blocks[1]);
     EXPECT_GE(stride, std::ptrdiff_t(48)) << "a whole size class apart";
     EXPECT_LE(stride, std::ptrdiff_t(48 + BlockPool::kGrain));
-    EXPECT_EQ(gap(blocks[1], blocks[2]), stride);
-    EXPECT_EQ(gap(blocks[2], blocks[3]), stride);
+    EXPECT_EQ(blockGap(blocks[1], blocks[2]), stride);
+    EXPECT_EQ(blockGap(blocks[2], blocks[3]), stride);
     for (void* b : blocks)
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % alignof(std::max_align_t), 0u);
     EXPECT_EQ(pool.freeBlocks(size), 0u);
@@ -57,7 +57,7 @@ TEST(BlockPoolTest, BlocksOfAClassFollowEachOtherAndTheLastFreedComesBackFirst) 
     EXPECT_TRUE(__asan_address_is_poisoned(blocks[1]));
 #endif
     EXPECT_EQ(pool.take(size), blocks[1]);
-    EXPECT_EQ(gap(blocks[3], pool.take(size)), stride) << "then new blocks after the last one";
+    EXPECT_EQ(blockGap(blocks[3], pool.take(size)), stride) << "then new blocks after the last one";
     EXPECT_EQ(pool.freeBlocks(size), 0u);
 }
 
@@ -69,6 +69,18 @@ TEST(BlockPoolTest, ClassesKeepToThemselvesAndLargeBlocksComeFromTheHeap) {
     void* next = pool.take(BlockPool::kGrain * 3);
     EXPECT_NE(next, small) << "a block serves its own class only";
     EXPECT_EQ(pool.freeBlocks(24), 1u);
+
+    // Blocks of a cache line or more start on a line, one after another.
+    std::vector<void*> lines;
+    for (int i = 0; i < 3; ++i)
+        lines.push_back(pool.take(100));
+    for (void* b : lines)
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % BlockPool::kLine, 0u);
+    EXPECT_EQ(blockGap(lines[0], lines[1]), blockGap(lines[1], lines[2]));
+    EXPECT_LE(blockGap(lines[0], lines[1]), std::ptrdiff_t(3 * BlockPool::kLine))
+        << "no more lines than needed";
+    for (void* b : lines)
+        pool.give(b, 100);
 
     // Enough blocks to fill several chunks: every one is distinct and usable to its last byte.
     constexpr std::size_t size = 1000;
@@ -94,32 +106,32 @@ TEST(BlockPoolTest, ClassesKeepToThemselvesAndLargeBlocksComeFromTheHeap) {
     pool.give(other, BlockPool::kGrain * 3);
 }
 
-struct Marker : Component {
+struct PooledMarker : Component {
     std::array<int, 5> values{1, 2, 3, 4, 5};
 };
-struct OtherMarker : Component {
+struct PooledOther : Component {
     std::array<char, 200> bytes{};
 };
 
 TEST(BlockPoolTest, TheWorldsObjectsComeFromThePoolsAndAreReusedOnlyOnceDestroyed) {
     World& world = World::get();
     Entity& e = world.createEntity("Pooled");
-    Marker& first = e.addComponent<Marker>();
-    OtherMarker& between = e.addComponent<OtherMarker>();
-    Marker& second = e.addComponent<Marker>();
-    const std::size_t markersFree = BlockPool::components().freeBlocks(sizeof(Marker));
+    PooledMarker& first = e.addComponent<PooledMarker>();
+    PooledOther& between = e.addComponent<PooledOther>();
+    PooledMarker& second = e.addComponent<PooledMarker>();
+    const std::size_t markersFree = BlockPool::components().freeBlocks(sizeof(PooledMarker));
     EXPECT_NE(static_cast<void*>(&first), static_cast<void*>(&between));
 
     void* firstBlock = &first;
     world.destroy(first);
     world.step(0.1f);
-    EXPECT_EQ(BlockPool::components().freeBlocks(sizeof(Marker)), markersFree + 1);
+    EXPECT_EQ(BlockPool::components().freeBlocks(sizeof(PooledMarker)), markersFree + 1);
 #ifdef BLOCK_POOL_ASAN
     EXPECT_TRUE(__asan_address_is_poisoned(firstBlock)) << "a destroyed component's memory is poisoned";
     EXPECT_FALSE(__asan_address_is_poisoned(&second));
 #endif
     EXPECT_EQ(second.values[4], 5);
-    Marker& third = e.addComponent<Marker>();
+    PooledMarker& third = e.addComponent<PooledMarker>();
     EXPECT_EQ(static_cast<void*>(&third), firstBlock) << "the freed block serves the next of its size";
     EXPECT_EQ(third.values[0], 1);
 
@@ -127,7 +139,7 @@ TEST(BlockPoolTest, TheWorldsObjectsComeFromThePoolsAndAreReusedOnlyOnceDestroye
     const std::size_t entitiesFree = BlockPool::entities().freeBlocks(sizeof(Entity));
     world.destroyImmediate(e);
     EXPECT_EQ(BlockPool::entities().freeBlocks(sizeof(Entity)), entitiesFree + 1);
-    EXPECT_EQ(BlockPool::components().freeBlocks(sizeof(Marker)), markersFree + 2);
+    EXPECT_EQ(BlockPool::components().freeBlocks(sizeof(PooledMarker)), markersFree + 2);
 #ifdef BLOCK_POOL_ASAN
     EXPECT_TRUE(__asan_address_is_poisoned(entityBlock));
 #endif
