@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
@@ -9,6 +10,19 @@ namespace engine {
 Component::~Component() {
     Scheduler::cancelAll(id());
     Scheduler::stopAll(id());
+}
+
+void* Component::operator new(std::size_t size) {
+    return BlockPool::components().take(size);
+}
+void Component::operator delete(void* block, std::size_t size) noexcept {
+    BlockPool::components().give(block, size);
+}
+void* Component::operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+void Component::operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+    ::operator delete(block, size, alignment);
 }
 
 Transform& Component::transform() const {

@@ -4,8 +4,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -69,6 +71,13 @@ public:
     bool hookRunning() const { return running_ > 0; }
 
     ~Component() override;
+
+    // Components live in BlockPool::components(): those made one after another, of one size, sit together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    // Over-aligned kinds come from the heap.
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
 protected:
     Component() = default;

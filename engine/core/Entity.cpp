@@ -1,6 +1,7 @@
 #include "engine/core/Entity.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
 
@@ -9,6 +10,13 @@ namespace engine {
 Entity::Entity(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
 Entity::~Entity() = default;
+
+void* Entity::operator new(std::size_t size) {
+    return BlockPool::entities().take(size);
+}
+void Entity::operator delete(void* block, std::size_t size) noexcept {
+    BlockPool::entities().give(block, size);
+}
 
 std::string Entity::path() const {
     std::string path = name_;

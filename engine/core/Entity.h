@@ -106,6 +106,10 @@ public:
     Entity& operator=(const Entity&) = delete;
     ~Entity() override;
 
+    // Entities live in BlockPool::entities(), in the order they are made.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
 private:
     friend class World;
     friend class Transform;
@@ -118,18 +122,20 @@ private:
     void enableComponent(Component& c);
     void disableComponent(Component& c);
 
-    World& world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // What every-frame passes read comes first, with the id, in the first two cache lines: the flags and
+    // tag in the first, the transform's pose, parent and children in the second.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
-    bool inBatch_ = false;      // listed for the open batch's activation
-    std::size_t worldSlot_ = 0; // place in the world's entity list
-    int sceneIndex_ = -1;
+    int layer_ = 0;
+    std::string tag_ = "Untagged";
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    bool inBatch_ = false; // listed for the open batch's activation
+    World& world_;
+    std::size_t worldSlot_ = 0; // place in the world's entity list
+    int sceneIndex_ = -1;
+    std::string name_;
 };
 
 } // namespace engine

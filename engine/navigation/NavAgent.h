@@ -66,22 +66,23 @@ private:
     void followTransform(NavCrowd& crowd);
     void writeTransform(NavCrowd& crowd, float dt);
 
-    float speed_ = 3.5f;
+    // What each navigation step and destination reads, in the cache line after the component's own.
+    NavAgentId id_;
+    glm::vec3 written_{0.0f};         // the position this agent last gave its entity
+    std::optional<glm::vec3> target_; // the destination asked for, kept for re-placing after a rebuild
     float angularSpeed_ = 120.0f;
+    float baseOffset_ = 0.0f;
+    bool placed_ = false;
+    bool stopped_ = false;
+    bool updateRotation_ = true;
+    bool reportedUnplaced_ = false;
+
+    float speed_ = 3.5f;
     float acceleration_ = 8.0f;
     float stoppingDistance_ = 0.0f;
     float radius_ = 0.5f;
     float height_ = 2.0f;
-    float baseOffset_ = 0.0f;
     bool avoidance_ = true;
-    bool updateRotation_ = true;
-
-    NavAgentId id_;
-    bool placed_ = false;
-    bool stopped_ = false;
-    bool reportedUnplaced_ = false;
-    std::optional<glm::vec3> target_; // the destination asked for, kept for re-placing after a rebuild
-    glm::vec3 written_{0.0f};         // the position this agent last gave its entity
 };
 
 } // namespace engine

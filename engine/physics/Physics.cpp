@@ -24,13 +24,19 @@ struct State {
     State() : world(std::make_unique<PhysicsWorld>()) { world->setTriggerHandler(deliver); }
 
     std::unique_ptr<PhysicsWorld> world;
+    // A registered collider with its id in the collision world: placing an entity's colliders reads only
+    // its record.
+    struct Registered {
+        Collider* collider;
+        ColliderId id;
+    };
     // By the entity's object slot index: its registered colliders, the id it was last listed in `moved`
     // under with the sync round that listing is for, and how many colliders its descendants have
     // registered, counted into the ancestors of the parent named by `countedUnder` (kept only while the
     // entity has colliders on it or below it). One record, so that the pose listener and the sync read
     // one place per entity, and the sync skips subtrees without colliders.
     struct EntitySlot {
-        std::vector<Collider*> colliders;
+        std::vector<Registered> colliders;
         ObjectId listedAs;
         std::uint64_t listedFor = 0;
         int below = 0;
@@ -133,8 +139,8 @@ void placePending(State& s) {
         return;
     const Transform& t = e->transform();
     const Pose pose{t.position(), t.rotation(), t.lossyScale()};
-    for (Collider* c : s.byEntity[id.index].colliders)
-        s.world->setPose(c->colliderId(), pose);
+    for (const State::Registered& r : s.byEntity[id.index].colliders)
+        s.world->setPose(r.id, pose);
 }
 
 void onTransformChanged(Transform& changed) {
@@ -182,8 +188,8 @@ void eachColliderBelow(Entity& root, Visit&& visit) {
     const std::uint32_t index = root.id().index;
     if (index >= s.byEntity.size())
         return;
-    for (Collider* c : s.byEntity[index].colliders)
-        visit(*c);
+    for (const State::Registered& r : s.byEntity[index].colliders)
+        visit(*r.collider);
     if (s.byEntity[index].below == 0)
         return;
     for (Transform* child : root.transform().children())
@@ -211,7 +217,7 @@ void Physics::attach(Collider& collider) {
     State& s = state();
     collider.id_ = s.world->add(collider.describe(), collider.pose());
     ++s.colliders;
-    slotOf(s, collider.entity()).colliders.push_back(&collider);
+    slotOf(s, collider.entity()).colliders.push_back({&collider, collider.id_});
     countCollider(s, collider.entity(), 1);
 }
 
@@ -222,7 +228,8 @@ void Physics::detach(Collider& collider) {
     ColliderId id = collider.id_;
     collider.id_ = {};
     --s.colliders;
-    std::erase(slotOf(s, collider.entity()).colliders, &collider);
+    std::erase_if(slotOf(s, collider.entity()).colliders,
+                  [&](const State::Registered& r) { return r.collider == &collider; });
     countCollider(s, collider.entity(), -1);
     s.world->remove(id);
 }

@@ -110,17 +110,17 @@ private:
     // Writes the argument-out-of-range error line for the step that met `value`.
     void reject(std::string_view parameter, const std::string& value);
 
+    // Each frame's state, in the cache line after the fields above.
     engine::Ref<engine::Animator> _anim;
     engine::Ref<engine::NavAgent> _agent;
-    engine::Event<State> currentBehaviour; // holds UpdateBehaviour while the guard is enabled
     glm::vec3 currentPoint{0.0f};
-    float timer = 0;
     int currentWaypointIndex = 0;
     float moveAnim = 0;
-
     std::optional<glm::vec3> traced_; // the destination last traced
     bool inFrameStep_ = false;
     std::vector<engine::Collider*> found_; // the last overlap query, valid inside the call that made it
+    engine::Event<State> currentBehaviour; // holds UpdateBehaviour while the guard is enabled
+    float timer = 0;
 
 public:
     float fleeRadius = 0; // drawn only
