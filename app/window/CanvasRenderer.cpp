@@ -201,7 +201,7 @@ void CanvasRenderer::draw(ImDrawList& list, float screenHeight) {
 void CanvasRenderer::drawTree(ImDrawList& list, const engine::Entity& entity, const Visit& v,
                               const engine::UiRect::Frame& frame) {
     if (v.draws)
-        drawEntity(list, entity, parts_.data() + v.first, frame);
+        drawEntity(list, entity, v, frame);
     const auto& children = entity.transform().children();
     if (children.empty())
         return;
@@ -223,24 +223,28 @@ void CanvasRenderer::drawTree(ImDrawList& list, const engine::Entity& entity, co
         const auto* rect =
             cv.rect == none ? nullptr : static_cast<const engine::UiRect*>(components[cv.rect].get());
         const bool inGroup = group && rect && firstLive(e, cv, cv.rect);
-        if (cv.canvas != none)
-            drawTree(list, e, cv,
-                     engine::UiRect::canvasFrame(
-                         *static_cast<const engine::Canvas*>(components[cv.canvas].get())));
-        else
-            drawTree(list, e, cv,
-                     engine::UiRect::childFrame(frame, e, rect, inGroup ? group : nullptr, slot));
+        const engine::UiRect::Frame childFrame =
+            cv.canvas != none ? engine::UiRect::canvasFrame(
+                                    *static_cast<const engine::Canvas*>(components[cv.canvas].get()))
+                              : engine::UiRect::childFrame(frame, e, rect, inGroup ? group : nullptr, slot);
         slot += inGroup ? 1 : 0;
+        // Most elements are leaves (labels, icons): drawn here, without a call for their own walk.
+        if (!e.transform().children().empty())
+            drawTree(list, e, cv, childFrame);
+        else if (cv.draws)
+            drawEntity(list, e, cv, childFrame);
     }
 }
 
-void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, Part* parts,
+void CanvasRenderer::drawEntity(ImDrawList& list, const engine::Entity& entity, const Visit& v,
                                 const engine::UiRect::Frame& frame) {
     const engine::UiBox& box = frame.box;
     const ImVec2 topLeft{box.min.x, screenHeight_ - box.max.y};
     const ImVec2 bottomRight{box.max.x, screenHeight_ - box.min.y};
-    const auto& components = entity.components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
+    // The visit checked the components are the ones its parts describe; drawing does not change them.
+    const std::unique_ptr<engine::Component>* components = entity.components().data();
+    Part* parts = parts_.data() + v.first;
+    for (std::uint32_t i = 0; i < v.count; ++i) {
         const engine::Component* c = components[i].get();
         // The walk reaches only entities active in the hierarchy: enabled is enough.
         if (!drawn(parts[i].kind) || !c->enabled() || c->isDestroying())

@@ -95,7 +95,8 @@ private:
     // `entity`, visited as `v`, laid out in `frame`; then its children.
     void drawTree(ImDrawList& list, const engine::Entity& entity, const Visit& v,
                   const engine::UiRect::Frame& frame);
-    void drawEntity(ImDrawList& list, const engine::Entity& entity, Part* parts,
+    // The drawn parts of `entity`, visited as `v`, laid out in `frame`.
+    void drawEntity(ImDrawList& list, const engine::Entity& entity, const Visit& v,
                     const engine::UiRect::Frame& frame);
     // The GL texture showing `texture`, uploaded on first use (and every frame when `live`).
     unsigned textureOf(engine::Texture& texture, bool live);

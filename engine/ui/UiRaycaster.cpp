@@ -3,6 +3,7 @@
 #include "engine/core/Entity.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
@@ -19,23 +20,37 @@ void collect(const Entity& entity, const UiRect::Frame& frame, glm::vec2 point, 
                 g->acceptsHit(frame.box.normalised(point)))
                 out.push_back(g);
         }
-    for (const Transform* child : entity.transform().children()) {
+    const auto& children = entity.transform().children();
+    if (children.empty())
+        return;
+    // The slots of a layout group counted along the walk, as LayoutGroup::placementOf counts them: a
+    // child takes one when it has a UiRect not being destroyed.
+    const auto* group = entity.getComponent<LayoutGroup>();
+    if (group && !group->enabled())
+        group = nullptr;
+    std::size_t slot = 0;
+    for (const Transform* child : children) {
         const Entity& e = child->entity();
         if (!e.activeInHierarchy() || e.isDestroying())
             continue;
         // A nested canvas is laid out on its own, over the whole screen.
         const Canvas* nested = nullptr;
         const UiRect* rect = nullptr;
+        bool liveRect = false;
         for (const auto& c : e.components()) {
             if (!nested)
                 nested = dynamic_cast<const Canvas*>(c.get());
-            if (!rect)
-                rect = dynamic_cast<const UiRect*>(c.get());
+            if (const auto* r = dynamic_cast<const UiRect*>(c.get())) {
+                rect = rect ? rect : r;
+                liveRect = liveRect || !r->isDestroying();
+            }
         }
+        const bool inGroup = group && liveRect;
         if (nested)
             collect(e, UiRect::canvasFrame(*nested), point, out);
         else
-            collect(e, UiRect::childFrame(frame, e, rect), point, out);
+            collect(e, UiRect::childFrame(frame, e, rect, inGroup ? group : nullptr, slot), point, out);
+        slot += inGroup ? 1 : 0;
     }
 }
 

@@ -613,6 +613,16 @@ TEST_F(Window, AColourFillOrComponentChangedShowsInTheNextFrame) {
     image->setColor(green);
     session->present();
     EXPECT_TRUE(near(pixel(0.9f), glm::vec3(green), 0.02f));
+
+    // The label, drawn as a leaf until now, gets a child over the whole box; then loses it again.
+    engine::Entity& cover = world.createEntity("Cover", &label.entity());
+    cover.addComponent<engine::Image>().setColor(red);
+    session->present();
+    EXPECT_TRUE(near(pixel(0.9f), glm::vec3(red), 0.02f));
+    world.destroy(cover);
+    frames(1);
+    session->present();
+    EXPECT_TRUE(near(pixel(0.9f), glm::vec3(green), 0.02f));
 }
 
 TEST_F(Window, ALayoutGroupsCellsAreDrawnWhereTheRaycasterPutsThemAfterEveryChange) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiRaycaster.h"
 #include "tests/support/TempContent.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,36 @@ TEST_F(Layout, InactiveDestroyedAndRectlessChildrenTakeNoSlot) {
     hidden.setActive(true);
     EXPECT_EQ(centre(b), glm::vec2(400, 620));
     group->setEnabled(false); // the child's own rectangle again
+    EXPECT_EQ(b.getComponent<UiRect>()->screenBox()->size(), glm::vec2(7, 7));
+}
+
+TEST_F(Layout, TheRaycasterCountsTheSlotsAsThePlacementDoes) {
+    Entity& a = cell();
+    cell().setActive(false);
+    World::get().destroy(cell());
+    World::get().createEntity("Plain", &grid);
+    // Its first rectangle on its way out, a second one still there: it keeps its slot.
+    Entity& twoRects = cell();
+    twoRects.addComponent<UiRect>();
+    World::get().destroy(*twoRects.getComponent<UiRect>());
+    // Its only rectangle on its way out: no slot, laid out by that rectangle.
+    Entity& leaving = makeElement(grid, "Leaving", {300, 100}, {20, 20});
+    leaving.addComponent<Image>();
+    World::get().destroy(*leaving.getComponent<UiRect>());
+    Entity& b = cell();
+    const auto hitAtCentre = [](const Entity& e, glm::vec2 at) {
+        Graphic* hit = UiRaycaster::raycast(at);
+        return hit && &hit->entity() == &e;
+    };
+    EXPECT_EQ(centre(a), glm::vec2(400, 675));
+    EXPECT_EQ(centre(twoRects), glm::vec2(510, 675));
+    EXPECT_EQ(centre(b), glm::vec2(400, 620));
+    for (const Entity* e : {&a, &twoRects, &b})
+        EXPECT_TRUE(hitAtCentre(*e, centre(*e))) << e->name();
+    // The group's own cell grid left behind: "Leaving" sits at its own rectangle, clear of the cells.
+    EXPECT_TRUE(hitAtCentre(leaving, {350 + 300, 300 + 100}));
+    group->setEnabled(false);
+    EXPECT_TRUE(hitAtCentre(b, centre(b)));
     EXPECT_EQ(b.getComponent<UiRect>()->screenBox()->size(), glm::vec2(7, 7));
 }
 
