@@ -81,6 +81,12 @@ TEST_F(RefListTest, WritesCopiesAndSizesKeepEveryEntryExact) {
     EXPECT_TRUE(list.contains(stale)) << "the entry keeps the id it was given";
 
     list.set(2, &b);
+    // Neither switching nor moving an object changes what its entry reads.
+    b.setActive(false);
+    b.transform().setParent(&a.transform(), true);
+    b.setActive(true);
+    expectEntries(list, {&a, nullptr, &b});
+    b.transform().setParent(nullptr, true);
     const RefList<Entity> copy = list;
     world.destroyImmediate(a);
     expectEntries(list, {nullptr, nullptr, &b});
