@@ -44,6 +44,7 @@ Object::~Object() {
         slot.generation = 1;
     t.free.push_back(id_.index);
     --t.live;
+    ++destroyed_;
 }
 
 std::size_t Object::liveCount() {

@@ -50,6 +50,9 @@ public:
     // only grows. For hot loops that test the generation themselves.
     static const detail::ObjectSlot& slotOf(ObjectId id) { return slots_[id.index]; }
     static std::size_t liveCount();
+    // Objects of every kind destroyed so far. While it has not moved, every object that was live when it
+    // was read is still live at the same address: a list can trust addresses it checked then.
+    static std::uint64_t destroyedCount() { return destroyed_; }
 
 protected:
     Object();
@@ -63,6 +66,7 @@ private:
     static inline constinit const Slot nullSlot_{nullptr, 0};
     static inline constinit const Slot* slots_ = &nullSlot_;
     static inline constinit std::uint32_t slotCount_ = 0;
+    static inline constinit std::uint64_t destroyed_ = 0;
 
     ObjectId id_;
     bool destroying_ = false;

@@ -5,8 +5,6 @@
 #include "engine/core/Visibility.h"
 #include "game/flow/EventsManager.h"
 
-#include <algorithm>
-
 void ShowHideObject::onEnable() {
     EventsManager::ShowGameObject.subscribe<&ShowHideObject::ShowObject>(*this);
 }
@@ -23,7 +21,7 @@ void ShowHideObject::onStart() {
 void ShowHideObject::ShowObject(bool state) {
     // By index: a hook of a switched object may add to the list.
     for (std::size_t i = 0; i < hideObjects.size(); ++i)
-        if (engine::Entity* e = hideObjects[i].get())
+        if (engine::Entity* e = hideObjects.get(i))
             engine::Visibility::setActive(*e, state);
 }
 
@@ -31,7 +29,7 @@ void ShowHideObject::AddGameObject(engine::Entity* _newGameObject) {
     if (!_newGameObject)
         return;
     const engine::Ref<engine::Entity> added(_newGameObject);
-    if (std::find(hideObjects.begin(), hideObjects.end(), added) == hideObjects.end())
+    if (!hideObjects.contains(added))
         hideObjects.push_back(added);
 }
 

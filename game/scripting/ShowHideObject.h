@@ -2,8 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-
-#include <vector>
+#include "engine/core/RefList.h"
 
 namespace engine {
 class Entity;
@@ -18,7 +17,7 @@ public:
     static void registerType();
 
     bool callHideObjectsEventOnStart = false;
-    std::vector<engine::Ref<engine::Entity>> hideObjects;
+    engine::RefList<engine::Entity> hideObjects;
 
     void ShowObject(bool state);
     // Appends the object unless it is already in the list.

@@ -1,4 +1,6 @@
+#include "../../support/TempContent.h"
 #include "engine/animation/Animator.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -42,6 +44,18 @@ protected:
         if (g && added == 0) // once: not again when the world is torn down
             for (int i = 0; i < 20; ++i, ++added)
                 g->AddGameObject(&engine::World::get().createEntity("Fed" + std::to_string(added)));
+    }
+};
+
+// When switched off, destroys another object at once: a group's walk meets an object gone since it began.
+class GroupBreaker : public engine::Component {
+public:
+    engine::Ref<engine::Entity> victim;
+
+protected:
+    void onDisable() override {
+        if (engine::Entity* e = victim.get())
+            engine::World::get().destroyImmediate(*e);
     }
 };
 
@@ -145,6 +159,59 @@ TEST_F(RelaysTest, ShowHideGroupsFollowTheHubWhileEnabledAndTheStartFlagHidesEve
     EXPECT_EQ(feeder.added, 20);
     EXPECT_EQ(a.hideObjects.size(), 22u);
     EXPECT_FALSE(world.findByPath("Fed19")->activeSelf());
+}
+
+TEST_F(RelaysTest, AShowHideGroupSkipsWhatAHookOfASwitchedObjectDestroysDuringTheRaise) {
+    engine::Entity& root = world.createEntity("G");
+    auto& g = root.addComponent<ShowHideObject>();
+    std::vector<engine::Entity*> items;
+    for (const char* name : {"G0", "G1", "G2", "G3"}) {
+        items.push_back(&world.createEntity(name));
+        g.AddGameObject(items.back());
+    }
+    // Hiding G0 destroys G2, which the walk has not reached yet; hiding G1 destroys G0, already passed.
+    items[0]->addComponent<GroupBreaker>().victim = items[2];
+    items[1]->addComponent<GroupBreaker>().victim = items[0];
+    EventsManager::ShowGameObject.raise(false);
+    EXPECT_EQ(relayRows({"hide"}), (Lines{"hide G0", "hide G1", "hide G3"}));
+    EXPECT_EQ(world.findByPath("G2"), nullptr);
+    EXPECT_EQ(world.findByPath("G0"), nullptr);
+    ASSERT_EQ(g.hideObjects.size(), 4u);
+    EXPECT_EQ(g.hideObjects.get(0), nullptr);
+    EXPECT_EQ(g.hideObjects.get(2), nullptr);
+    EXPECT_EQ(g.hideObjects.get(3), items[3]);
+    EventsManager::ShowGameObject.raise(true);
+    EXPECT_EQ(relayRows({"show"}), (Lines{"show G1", "show G3"}));
+}
+
+TEST_F(RelaysTest, AShowHideGroupReadsItsListAsEntityPathsOrNullsAndFaultsAnythingElseAtItsPointer) {
+    TempContent content;
+    content.write("Scenes/Groups.json", R"({"scene": "Groups", "objects": [
+      {"name": "Group", "components": [{"type": "ShowHideObject", "fields": {
+        "hideObjects": ["Group/A", null, "Group/B"]}}],
+       "children": [{"name": "A"}, {"name": "B"}]}]})");
+    const engine::Content::Result good = engine::Content::loadScene("Scenes/Groups.json");
+    ASSERT_TRUE(good.faults.empty()) << good.faults.front().text();
+    const auto* g = world.findByPath("Group")->getComponent<ShowHideObject>();
+    ASSERT_EQ(g->hideObjects.size(), 3u);
+    EXPECT_EQ(g->hideObjects.get(0), world.findByPath("Group/A"));
+    EXPECT_EQ(g->hideObjects.get(1), nullptr);
+    EXPECT_EQ(g->hideObjects.get(2), world.findByPath("Group/B"));
+    EventsManager::ShowGameObject.raise(false);
+    EXPECT_EQ(relayRows({"hide"}), (Lines{"hide Group/A", "hide Group/B"}));
+
+    content.write("Scenes/Bad.json", R"({"scene": "Bad", "objects": [
+      {"name": "Broken", "components": [{"type": "ShowHideObject", "fields": {
+        "hideObjects": ["Broken", 3, "Nowhere"]}}]}]})");
+    const engine::Content::Result bad = engine::Content::loadScene("Scenes/Bad.json");
+    ASSERT_EQ(bad.faults.size(), 2u);
+    EXPECT_NE(
+        bad.faults[0].text().find("/objects/0/components/0/fields/hideObjects/1: expected an entity path "
+                                  "string or null, found"),
+        std::string::npos)
+        << bad.faults[0].text();
+    EXPECT_NE(bad.faults[1].text().find("/hideObjects/2"), std::string::npos) << bad.faults[1].text();
+    EXPECT_EQ(world.find("Broken"), nullptr) << "a file with faults loads nothing";
 }
 
 TEST_F(RelaysTest, DestroyAfterDisabledEarlyDoesNothingAndReEnablingWaitsTheWholeDelay) {
