@@ -12,6 +12,7 @@
 // Fastest of the repetitions. On a busy machine run it pinned: taskset -c N bench_puzzles
 
 #include "bench/support/Fastest.h"
+#include "bench/support/Interleaved.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reset.h"
@@ -387,4 +388,6 @@ BENCHMARK(BM_FlickerRaw)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runInterleaved(argc, argv);
+}

@@ -9,6 +9,7 @@
 // Run pinned to one core, for example: taskset -c 2 build/release/bench/bench_scripting
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/Fastest.h"
+#include "bench/support/Interleaved.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Time.h"
@@ -236,4 +237,6 @@ BENCHMARK(BM_ShowGameObjectToGroups)->Repetitions(5)->ComputeStatistics("min", b
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runInterleaved(argc, argv);
+}

@@ -4,6 +4,7 @@
 #include "app/window/SceneView.h"
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/Fastest.h"
+#include "bench/support/Interleaved.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -306,14 +307,22 @@ BENCHMARK(BM_DrawScene_DirectGL)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", bench::fastest);
-BENCHMARK(BM_DrawCanvas_Ours)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_DrawCanvas_Ours)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_DrawCanvas_Ours_EveryElementChanged)
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
     ->ComputeStatistics("min", bench::fastest);
-BENCHMARK(BM_DrawCanvas_DirectImGui)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_DrawCanvas_DirectImGui)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", bench::fastest);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    if (!bench::initializeInterleaved(argc, argv))
+        return 1;
     drawing();
     benchmark::RunSpecifiedBenchmarks();
     drawing().window.reset();
