@@ -24,10 +24,10 @@ void collect(const Entity& entity, const UiRect::Frame& frame, glm::vec2 point, 
     if (children.empty())
         return;
     // The slots of a layout group counted along the walk, as LayoutGroup::placementOf counts them: a
-    // child takes one when it has a UiRect not being destroyed.
-    const auto* group = entity.getComponent<LayoutGroup>();
-    if (group && !group->enabled())
-        group = nullptr;
+    // child takes one when it has a UiRect not being destroyed. The group is looked up at the first such
+    // child: most parents of a hit test (buttons over their labels) have none.
+    const LayoutGroup* group = nullptr;
+    bool groupKnown = false;
     std::size_t slot = 0;
     for (const Transform* child : children) {
         const Entity& e = child->entity();
@@ -40,10 +40,18 @@ void collect(const Entity& entity, const UiRect::Frame& frame, glm::vec2 point, 
         for (const auto& c : e.components()) {
             if (!nested)
                 nested = dynamic_cast<const Canvas*>(c.get());
+            if (liveRect)
+                continue;
             if (const auto* r = dynamic_cast<const UiRect*>(c.get())) {
                 rect = rect ? rect : r;
-                liveRect = liveRect || !r->isDestroying();
+                liveRect = !r->isDestroying();
             }
+        }
+        if (liveRect && !groupKnown) {
+            group = entity.getComponent<LayoutGroup>();
+            if (group && !group->enabled())
+                group = nullptr;
+            groupKnown = true;
         }
         const bool inGroup = group && liveRect;
         if (nested)
