@@ -245,16 +245,20 @@ public:
         // before the outermost raise begins, so no entry needs the test for it. The next handler's object
         // is fetched while this one runs, its first two lines: the engine's base and the start of the
         // class's own members, which a handler's first reads would otherwise wait on. A prefetch never
-        // faults, whatever the slot holds.
-        for (Entry *e = entries_.data(), *end = e + entries_.size(); e != end; ++e) {
-            if (e + 1 != end) {
-                // As a number: the slot may hold no object.
-                const auto next = reinterpret_cast<std::uintptr_t>(Object::slotOf(e[1].target).object);
-                __builtin_prefetch(reinterpret_cast<const void*>(next));
-                __builtin_prefetch(reinterpret_cast<const void*>(next + 64));
-            }
+        // faults, whatever the slot holds. The last handler is called after the loop, so a raise to one
+        // handler (most of them) pays nothing for it.
+        Entry* e = entries_.data();
+        Entry* const end = e + entries_.size();
+        if (e == end)
+            return;
+        for (Entry* const last = end - 1; e != last; ++e) {
+            // As a number: the slot may hold no object.
+            const auto next = reinterpret_cast<std::uintptr_t>(Object::slotOf(e[1].target).object);
+            __builtin_prefetch(reinterpret_cast<const void*>(next));
+            __builtin_prefetch(reinterpret_cast<const void*>(next + 64));
             call<false>(*e, 0, args...);
         }
+        call<false>(*e, 0, args...);
     }
 
     // No handler is subscribed (handlers of destroyed objects count until a raise drops them).
