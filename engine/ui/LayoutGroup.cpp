@@ -10,11 +10,9 @@
 
 namespace engine {
 
-namespace {
-bool takesSlot(const Entity& e) {
-    return e.activeInHierarchy() && !e.isDestroying() && e.getComponent<UiRect>();
+bool LayoutGroup::takesSlot(const Entity& child) {
+    return child.activeInHierarchy() && !child.isDestroying() && child.getComponent<UiRect>();
 }
-} // namespace
 
 std::optional<LayoutGroup::Placement> LayoutGroup::placementOf(const Entity& child, glm::vec2 parentSize) {
     const Transform* parent = child.transform().parent();

@@ -40,6 +40,8 @@ public:
     // The cell of `child` when its parent carries an enabled group and it takes a slot; nullopt otherwise.
     // `parentSize` is the parent's rectangle. [Units: canvas px]
     static std::optional<Placement> placementOf(const Entity& child, glm::vec2 parentSize);
+    // Whether `child` takes a slot in its parent's group: active, not being destroyed, with a live UiRect.
+    static bool takesSlot(const Entity& child);
     // The cell of the child taking slot `index` (from 0, in child order among those that take one).
     Placement cell(std::size_t index, glm::vec2 parentSize) const;
 

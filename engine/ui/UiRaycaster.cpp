@@ -23,9 +23,9 @@ void collect(const Entity& entity, const UiRect::Frame& frame, glm::vec2 point, 
     const auto& children = entity.transform().children();
     if (children.empty())
         return;
-    // The slots of a layout group counted along the walk, as LayoutGroup::placementOf counts them: a
-    // child takes one when it has a UiRect not being destroyed. The group is looked up at the first such
-    // child: most parents of a hit test (buttons over their labels) have none.
+    // The slots of a layout group counted along the walk, as LayoutGroup::placementOf counts them. The
+    // group is looked up at the first child with a UiRect: most parents of a hit test (buttons over their
+    // labels) have none.
     const LayoutGroup* group = nullptr;
     bool groupKnown = false;
     std::size_t slot = 0;
@@ -36,24 +36,19 @@ void collect(const Entity& entity, const UiRect::Frame& frame, glm::vec2 point, 
         // A nested canvas is laid out on its own, over the whole screen.
         const Canvas* nested = nullptr;
         const UiRect* rect = nullptr;
-        bool liveRect = false;
         for (const auto& c : e.components()) {
             if (!nested)
                 nested = dynamic_cast<const Canvas*>(c.get());
-            if (liveRect)
-                continue;
-            if (const auto* r = dynamic_cast<const UiRect*>(c.get())) {
-                rect = rect ? rect : r;
-                liveRect = !r->isDestroying();
-            }
+            if (!rect)
+                rect = dynamic_cast<const UiRect*>(c.get());
         }
-        if (liveRect && !groupKnown) {
+        if (rect && !groupKnown) {
             group = entity.getComponent<LayoutGroup>();
             if (group && !group->enabled())
                 group = nullptr;
             groupKnown = true;
         }
-        const bool inGroup = group && liveRect;
+        const bool inGroup = group && LayoutGroup::takesSlot(e);
         if (nested)
             collect(e, UiRect::canvasFrame(*nested), point, out);
         else
