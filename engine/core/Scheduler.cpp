@@ -218,13 +218,18 @@ void drop(Call& c) {
     schedulerState().garbage = true;
 }
 
+// Destroys a sequence's coroutines, once.
+void destroyCoroutines(Sequence& seq) {
+    if (Task::Handle root = std::exchange(seq.root, {}))
+        root.destroy();
+}
+
 void freeOrphans() {
     SchedulerState& s = schedulerState();
     std::vector<std::unique_ptr<Sequence>> orphans;
     orphans.swap(s.orphans);
     for (auto& seq : orphans)
-        if (seq->root)
-            seq->root.destroy();
+        destroyCoroutines(*seq);
 }
 
 void resume(Sequence& seq) {
@@ -277,11 +282,9 @@ void sweep() {
         s.ending.swap(s.ended);
         for (Sequence* seq : s.ending) {
             s.deadIds.push_back(seq->id);
-            if (Task::Handle root = std::exchange(seq->root, {})) {
-                root.destroy();
-                if (s.epoch != epoch)
-                    return; // cleared by a destructor: what was ending is gone
-            }
+            destroyCoroutines(*seq);
+            if (s.epoch != epoch)
+                return; // cleared by a destructor: what was ending is gone
         }
         s.ending.clear();
     }
@@ -553,8 +556,8 @@ void Scheduler::clear() {
         if (seq->resuming) {
             seq->orphaned = true;
             s.orphans.push_back(std::move(seq));
-        } else if (Task::Handle root = std::exchange(seq->root, {})) {
-            root.destroy();
+        } else {
+            destroyCoroutines(*seq);
         }
     }
     if (s.resuming == 0)
